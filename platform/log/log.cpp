@@ -1,0 +1,49 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#include "platform/log/log.h"
+
+#include <cstdio>
+
+namespace ml {
+namespace {
+
+// Long headless runs log a lot; keep the newest lines only.
+constexpr size_t MaxKeptLines = 20000;
+
+struct LogState {
+  std::vector<std::string> lines;
+  bool echo = true;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+}  // namespace
+
+void Log::Info(std::string_view line) { Write(Level::Info, line); }
+void Log::Warning(std::string_view line) { Write(Level::Warning, line); }
+void Log::Error(std::string_view line) { Write(Level::Error, line); }
+
+void Log::Write(Level level, std::string_view line) {
+  LogState& s = State();
+  if (s.lines.size() >= MaxKeptLines) s.lines.erase(s.lines.begin(), s.lines.begin() + MaxKeptLines / 2);
+  s.lines.emplace_back(line);
+  if (s.echo) {
+    const char* prefix = level == Level::Error ? "error: " : level == Level::Warning ? "warning: " : "";
+    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+  }
+}
+
+bool Log::Contains(std::string_view text) {
+  for (const std::string& l : State().lines)
+    if (l.find(text) != std::string::npos) return true;
+  return false;
+}
+
+const std::vector<std::string>& Log::Lines() { return State().lines; }
+void Log::Clear() { State().lines.clear(); }
+void Log::SetEcho(bool echo) { State().echo = echo; }
+
+}  // namespace ml

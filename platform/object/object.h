@@ -1,0 +1,61 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace ml {
+
+// Base of everything a reference can point at (scene objects and components). Each
+// object owns a slot in a global table; destroying the object bumps the slot's
+// generation, so every Ref to it reads as absent from then on.
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  uint32_t Slot() const { return slot; }
+  uint32_t Generation() const { return generation; }
+
+  // True while `slot`/`generation` still name a live object.
+  static bool IsAlive(uint32_t slot, uint32_t generation);
+
+ private:
+  uint32_t slot;
+  uint32_t generation;
+};
+
+// A reference that goes absent when its target is destroyed (or its scene unloaded).
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(T* target) { Set(target); }  // NOLINT: implicit on purpose, refs are assigned like pointers
+  Ref& operator=(T* target) {
+    Set(target);
+    return *this;
+  }
+
+  T* Get() const { return ptr && Object::IsAlive(slot, generation) ? ptr : nullptr; }
+  T* operator->() const { return Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const Ref& other) const { return Get() == other.Get(); }
+  void Reset() { ptr = nullptr; }
+
+ private:
+  void Set(T* target) {
+    ptr = target;
+    if (target) {
+      slot = target->Slot();
+      generation = target->Generation();
+    }
+  }
+  T* ptr = nullptr;
+  uint32_t slot = 0;
+  uint32_t generation = 0;
+};
+
+}  // namespace ml

@@ -1,0 +1,134 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/object/component.h"
+#include "platform/object/object.h"
+#include "platform/object/transform.h"
+
+namespace ml {
+
+class Engine;
+
+// A node of a scene: name, tag, own active flag, parent and ordered children, a
+// local transform and components. It is active in the hierarchy when it and every
+// parent are active. Scene objects are owned by the engine; create them with
+// Engine::CreateObject or by cloning a template, remove them with Engine::Destroy.
+class SceneObject : public Object {
+ public:
+  explicit SceneObject(std::string name);
+  ~SceneObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+
+  // Activity.
+  bool ActiveSelf() const { return activeSelf; }
+  bool ActiveInHierarchy() const { return activeInHierarchy; }
+  // Runs OnActivate/OnDeactivate on every component whose effective state changes.
+  void SetActive(bool value);
+
+  // Hierarchy. A null parent makes the object a root.
+  SceneObject* Parent() const { return parent; }
+  const std::vector<SceneObject*>& Children() const { return children; }
+  SceneObject* Child(size_t index) const { return index < children.size() ? children[index] : nullptr; }
+  SceneObject* FindChild(const std::string& childName) const;
+  // Keeps the world pose when `keepWorldPose` is true; otherwise keeps the local one.
+  void SetParent(SceneObject* newParent, bool keepWorldPose = true);
+  // The path from the scene root: "/Canvas/HUD/Boost".
+  std::string Path() const;
+  SceneObject* Root();
+
+  // Transform: local values are relative to the parent.
+  Transform local;
+  glm::vec3 LocalPosition() const { return local.position; }
+  void SetLocalPosition(const glm::vec3& p) { local.position = p; }
+  glm::quat LocalRotation() const { return local.rotation; }
+  void SetLocalRotation(const glm::quat& q) { local.rotation = q; }
+  glm::vec3 LocalEulerAngles() const;
+  void SetLocalEulerAngles(const glm::vec3& degrees);
+  glm::vec3 LocalScale() const { return local.scale; }
+  void SetLocalScale(const glm::vec3& s) { local.scale = s; }
+
+  glm::mat4 WorldMatrix() const;
+  glm::vec3 Position() const;
+  void SetPosition(const glm::vec3& world);
+  glm::quat Rotation() const;
+  void SetRotation(const glm::quat& world);
+  glm::vec3 EulerAngles() const;
+  void SetEulerAngles(const glm::vec3& worldDegrees);
+  glm::vec3 LossyScale() const;
+  glm::vec3 Forward() const;  // world +z
+  glm::vec3 Right() const;    // world +x
+  glm::vec3 Up() const;       // world +y
+  // Turns the object so that its forward axis points at `target` (world up is +y).
+  void LookAt(const glm::vec3& target);
+
+  // Components, in the order they were added.
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed) out.push_back(t);
+    return out;
+  }
+  // Depth first, this object first; inactive objects are searched too when asked.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (SceneObject* c : children)
+      if (T* t = c->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  Component* GetComponent(const TypeInfo& type) const;
+  // Adds a component of a registered class; it gets OnCreate/OnActivate at once
+  // when the object is active in the hierarchy.
+  template <class T>
+  T* AddComponent();
+  Component* AddComponent(const TypeInfo& type);
+
+  // Objects marked to survive scene loads (roots only).
+  bool Survives() const { return survives; }
+  int SceneId() const { return sceneId; }
+  bool IsDestroyed() const { return destroyed; }
+
+ private:
+  friend class Engine;
+  friend class Component;
+  void AttachComponent(Component* component, const TypeInfo& type);
+  void RefreshActive(bool parentActive);
+  void RunCreateAndActivate();
+
+  SceneObject* parent = nullptr;
+  std::vector<SceneObject*> children;
+  std::vector<std::unique_ptr<Component>> components;
+  bool activeSelf = true;
+  bool activeInHierarchy = false;  // set true when the engine adopts the object
+  bool adopted = false;            // belongs to the engine's object list
+  bool survives = false;
+  bool destroyed = false;
+  int sceneId = 0;
+};
+
+}  // namespace ml
+
+#include "platform/reflect/type_registry.h"
+
+namespace ml {
+template <class T>
+T* SceneObject::AddComponent() {
+  return static_cast<T*>(AddComponent(TypeRegistry::Get().Of<T>()));
+}
+}  // namespace ml

@@ -1,0 +1,80 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#include "platform/reflect/load_context.h"
+
+#include "platform/object/scene_object.h"
+
+namespace ml {
+
+void LoadContext::Error(const std::string& jsonPath, const std::string& message) {
+  errors.push_back(file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + message);
+}
+
+void LoadContext::DeferObject(const std::string& jsonPath, const std::string& refPath,
+                              std::function<bool(SceneObject*, LoadContext&)> assign) {
+  deferred.push_back({jsonPath, refPath, current, std::move(assign)});
+}
+
+namespace {
+
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : path) {
+    if (c == '/') {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+}  // namespace
+
+SceneObject* LoadContext::FindPath(const std::string& refPath, SceneObject* from) const {
+  std::vector<std::string> parts = SplitPath(refPath);
+  SceneObject* at = nullptr;
+  size_t i = 0;
+  if (!refPath.empty() && refPath[0] == '/') {
+    if (templateRoots) {
+      at = roots.empty() ? nullptr : roots[0];
+    } else {
+      if (parts.empty()) return nullptr;
+      for (SceneObject* r : roots)
+        if (r->name == parts[0]) {
+          at = r;
+          break;
+        }
+      i = 1;
+    }
+  } else {
+    at = from;
+  }
+  for (; at && i < parts.size(); ++i) {
+    if (parts[i] == ".") continue;
+    if (parts[i] == "..") {
+      at = at->Parent();
+      continue;
+    }
+    at = at->FindChild(parts[i]);
+  }
+  return at;
+}
+
+void LoadContext::ResolveDeferred() {
+  std::vector<Deferred> queue;
+  queue.swap(deferred);
+  for (Deferred& d : queue) {
+    SceneObject* target = FindPath(d.refPath, d.from);
+    if (!target) {
+      Error(d.jsonPath, "no object at path \"" + d.refPath + "\"");
+      continue;
+    }
+    d.assign(target, *this);
+  }
+}
+
+}  // namespace ml

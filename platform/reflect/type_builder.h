@@ -1,0 +1,103 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#pragma once
+
+#include <string>
+#include <type_traits>
+
+#include "platform/reflect/field_codec.h"
+#include "platform/reflect/type_registry.h"
+
+namespace ml {
+
+// Declares the members of one class, one line each:
+//   b.Field("maxSpeed", &PlayerControls::maxSpeed).Op("StopPlayer", &PlayerControls::StopPlayer);
+// Field types and operation arguments are deduced from the member pointers.
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info(info) {}
+
+  template <class F, class C>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& Field(const char* name, F C::*member) {
+    FieldInfo f;
+    f.name = name;
+    f.typeName = FieldTypeName<F>::Get();
+    f.load = [member](Component& c, const DataValue& v, LoadContext& ctx) {
+      return LoadValue(v, static_cast<T&>(c).*member, ctx);
+    };
+    f.save = [member](const Component& c) { return SaveValue(static_cast<const T&>(c).*member); };
+    info.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <class C>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& Op(const char* name, void (C::*fn)()) {
+    return Add(name, ArgKind::None, [fn](T& t, const OpArg&) { (t.*fn)(); });
+  }
+  template <class C>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& Op(const char* name, void (C::*fn)(bool)) {
+    return Add(name, ArgKind::Bool, [fn](T& t, const OpArg& a) { (t.*fn)(a.b); });
+  }
+  template <class C>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& Op(const char* name, void (C::*fn)(int)) {
+    return Add(name, ArgKind::Int, [fn](T& t, const OpArg& a) { (t.*fn)(a.i); });
+  }
+  template <class C>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& Op(const char* name, void (C::*fn)(float)) {
+    return Add(name, ArgKind::Float, [fn](T& t, const OpArg& a) { (t.*fn)(a.f); });
+  }
+  template <class C>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& Op(const char* name, void (C::*fn)(std::string)) {
+    return Add(name, ArgKind::String, [fn](T& t, const OpArg& a) { (t.*fn)(a.s); });
+  }
+  template <class C>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& Op(const char* name, void (C::*fn)(const std::string&)) {
+    return Add(name, ArgKind::String, [fn](T& t, const OpArg& a) { (t.*fn)(a.s); });
+  }
+  template <class C>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& Op(const char* name, void (C::*fn)(SceneObject*)) {
+    return Add(name, ArgKind::Object, [fn](T& t, const OpArg& a) { (t.*fn)(a.object.Get()); });
+  }
+
+ private:
+  template <class Fn>
+  TypeBuilder& Add(const char* name, ArgKind kind, Fn fn) {
+    OpInfo o;
+    o.name = name;
+    o.arg = kind;
+    o.call = [fn](Component& c, const OpArg& a) { fn(static_cast<T&>(c), a); };
+    info.ops.push_back(std::move(o));
+    return *this;
+  }
+  TypeInfo& info;
+};
+
+template <class T, class Base>
+void TypeRegistry::AddAbstract(const char* name) {
+  static_assert(std::is_base_of_v<Base, T>, "register the real base class");
+  if (Find(typeid(T))) return;
+  TypeInfo& info = NewType(name, typeid(T), typeid(Base));
+  TypeBuilder<T> builder(info);
+  T::Reflect(builder);
+}
+
+template <class T, class Base>
+void TypeRegistry::Add(const char* name) {
+  static_assert(std::is_base_of_v<Base, T>, "register the real base class");
+  if (Find(typeid(T))) return;
+  TypeInfo& info = NewType(name, typeid(T), typeid(Base));
+  info.create = [](SceneObject&) -> Component* { return new T(); };
+  TypeBuilder<T> builder(info);
+  T::Reflect(builder);
+}
+
+}  // namespace ml

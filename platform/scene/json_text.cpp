@@ -1,0 +1,36 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#include "platform/scene/json_text.h"
+
+namespace ml {
+namespace {
+
+// Collects the parser's first error without exceptions (the web build has none).
+class ErrorSax : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+ public:
+  ErrorSax(nlohmann::json& j, std::string& error)
+      : nlohmann::detail::json_sax_dom_parser<nlohmann::json>(j, false), error(error) {}
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& ex) {
+    error = "malformed JSON at byte " + std::to_string(position) + " near \"" + token.substr(0, 20) + "\": " + ex.what();
+    return false;
+  }
+
+ private:
+  std::string& error;
+};
+
+}  // namespace
+
+bool ParseJsonText(const std::string& text, nlohmann::json& out, std::string& error) {
+  std::string err;
+  ErrorSax sax(out, err);
+  const bool ok = nlohmann::json::sax_parse(text, &sax, nlohmann::json::input_format_t::json, true, true);
+  if (!ok || !err.empty()) {
+    error = err.empty() ? "malformed JSON" : err;
+    out = nlohmann::json();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ml

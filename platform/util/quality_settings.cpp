@@ -1,0 +1,28 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#include "platform/util/quality_settings.h"
+
+#include <algorithm>
+
+#include "platform/log/log.h"
+
+namespace ml {
+
+QualitySettings::QualitySettings() {
+  levels = {
+      {"Low", false, 0.6f, 0.35f, false},
+      {"Medium", false, 0.85f, 0.7f, true},
+      {"High", true, 1.0f, 1.0f, true},
+  };
+}
+
+void QualitySettings::SetLevel(int index) {
+  if (index < 0 || index >= Count()) {
+    Log::Warning("quality level " + std::to_string(index) + " is outside 0.." + std::to_string(Count() - 1) +
+                 "; using the nearest level");
+    index = std::clamp(index, 0, Count() - 1);
+  }
+  level = index;
+}
+
+}  // namespace ml

@@ -1,0 +1,35 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ml {
+
+// One quality level: what the renderer reads when it draws.
+struct QualityLevel {
+  std::string name;
+  bool shadows = false;
+  float renderScale = 1.0f;
+  float particleFraction = 1.0f;  // share of each effect's particles drawn
+  bool fog = true;
+};
+
+// The quality table (Low, Medium, High) and the level in use.
+class QualitySettings {
+ public:
+  QualitySettings();
+  int Level() const { return level; }
+  int Count() const { return static_cast<int>(levels.size()); }
+  const QualityLevel& Current() const { return levels[level]; }
+  const std::vector<QualityLevel>& Levels() const { return levels; }
+  // An index outside the table is logged and clamped into it.
+  void SetLevel(int index);
+
+ private:
+  std::vector<QualityLevel> levels;
+  int level = 2;
+};
+
+}  // namespace ml
