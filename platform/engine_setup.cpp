@@ -2,6 +2,7 @@
 // Licensed under the MIT licence; see LICENSE.
 #include "platform/engine_setup.h"
 
+#include "platform/engine_modules.h"
 #include "platform/object/engine.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/object_template.h"
@@ -12,11 +13,28 @@ void RegisterEngineTypes() {
   TypeRegistry& r = TypeRegistry::Get();
   r.AddRoot("Component", typeid(Component));
   r.AddAbstract<Behaviour, Component>("Behaviour");
+  RegisterPhysicsTypes(r);
+  RegisterTweenTypes(r);
+  RegisterPathTypes(r);
+  RegisterAnimationTypes(r);
+  RegisterAudioTypes(r);
+  RegisterUiTypes(r);
+  RegisterCameraTypes(r);
 }
 
 namespace {
 
-void AddEngineServices(Engine&) {}
+// The order here is the order of the services within each phase of a frame:
+// input is routed by the UI; followers move before animation and sound advance.
+void AddEngineServices(Engine& engine) {
+  AddUiServices(engine);
+  AddPhysicsServices(engine);
+  AddTweenServices(engine);
+  AddPathServices(engine);
+  AddAnimationServices(engine);
+  AddAudioServices(engine);
+  AddCameraServices(engine);
+}
 
 }  // namespace
 

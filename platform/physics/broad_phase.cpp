@@ -138,7 +138,7 @@ void BroadPhase::QueryRay(const Ray& ray, float maxDistance, std::vector<uint32_
   const float step = ray.direction[axis_] / length;
   const float end = step == 0.0f ? start : start + step * maxDistance;
   const auto [first, last] =
-      SweepRange(start, end);
+      SweepRange(std::min(start, end) - RayMargin, std::max(start, end) + RayMargin);
   for (std::size_t i = first; i < last; ++i) {
     if (Raycast(ray, Expand(BoundsOfBody(bodies_[i]), RayMargin), maxDistance)) {
       out.push_back(bodies_[i].id);

@@ -34,7 +34,7 @@ uint32_t IdOf(std::size_t index) { return static_cast<uint32_t>(index * 3 + 7); 
 float Uniform(std::mt19937& random, float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); }
 
 // Colliders 0.5 to 6 units across along an 800-unit line in direction `along`, with a station-like
-// cluster every 200 units, and a row of boxes laid exactly face to face so touching is exercised.
+// cluster every 200 units, and a small yard of boxes laid exactly face to face.
 std::vector<Collider> Layout(std::mt19937& random, std::size_t count, glm::vec3 along, float length = 800.0f) {
   const glm::vec3 side = std::abs(along.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(-along.z, 0, along.x);
   std::vector<Collider> colliders;
@@ -51,10 +51,11 @@ std::vector<Collider> Layout(std::mt19937& random, std::size_t count, glm::vec3 
                        {Uniform(random, 0.25f, 3), Uniform(random, 0.25f, 3), Uniform(random, 0.25f, 3)}};
     colliders.push_back({IdOf(i), box, BoundsOf(box)});
   }
+  // A yard of 5 by 2 cells, 2 long and 1 wide, each touching its neighbours along and across.
   for (std::size_t i = 0; i < 10; ++i) {
-    const glm::vec3 corner = along * (2.0f * static_cast<float>(i)) + glm::vec3(0, 50, 0);
-    const Aabb bounds{glm::min(corner, corner + along * 2.0f + glm::vec3(1)), glm::max(corner, corner + along * 2.0f + glm::vec3(1))};
-    colliders.push_back({IdOf(count + i), {}, bounds, false});
+    const glm::vec3 corner = along * (2.0f * static_cast<float>(i % 5)) + side * static_cast<float>(i / 5) + glm::vec3(0, 50, 0);
+    const glm::vec3 far = corner + along * 2.0f + side + glm::vec3(0, 1, 0);
+    colliders.push_back({IdOf(count + i), {}, {glm::min(corner, far), glm::max(corner, far)}, false});
   }
   return colliders;
 }

@@ -1,0 +1,13 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#include "platform/engine_modules.h"
+#include "platform/object/engine.h"
+#include "platform/reflect/type_builder.h"
+
+namespace ml {
+
+void RegisterCameraTypes(TypeRegistry&) {}
+
+void AddCameraServices(Engine&) {}
+
+}  // namespace ml

@@ -1,0 +1,36 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#pragma once
+
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "platform/object/engine.h"
+
+namespace ml {
+
+class Collider;
+class SceneObject;
+
+struct RaycastHit {
+  Collider* collider = nullptr;
+  SceneObject* object = nullptr;
+  float distance = 0.0f;
+  glm::vec3 point{0.0f};
+};
+
+// The physics service: each frame, in the contacts phase, every collider that
+// starts to overlap a trigger collider raises OnTriggerContact once per entry on
+// the components of both objects; ray casts find the nearest collider.
+class PhysicsWorld : public EngineService {
+ public:
+  void Contacts(Engine& engine) override;
+  void SceneUnloaded(Engine& engine) override;
+
+  // The nearest enabled collider of an active object hit within `maxDistance`.
+  std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                    bool includeTriggers = true);
+};
+
+}  // namespace ml
