@@ -10,6 +10,7 @@
 
 #include "platform/object/component.h"
 #include "platform/reflect/event_list.h"
+#include "platform/reflect/field_codec.h"
 
 namespace ml {
 
@@ -17,43 +18,87 @@ template <class T>
 class TypeBuilder;
 
 // One clip: what it animates over `duration` seconds of game time, chosen while
-// the parameter `parameter` equals `value`.
+// the parameter `parameter` equals `value` (an empty `parameter` marks the default
+// clip, played when no other clip matches).
+//
+// `property` says what is written, from `from` at time 0 to `to` at the end,
+// linearly:
+//   "scale", "position"  the target's local scale / position (xyz)
+//   "rotation"           the target's local rotation, Euler degrees (xyz)
+//   "fill"               Image::fillAmount of the target (x, clamped to 0..1)
+//   "color"              Image::color of the target (rgba), or Text::color without an image
+//   "none"               nothing: the clip only times (for its end event)
 struct AnimationClip {
   std::string name;
   std::string parameter;
   int value = 0;
   float duration = 1.0f;
   bool loop = false;
-  std::string property;  // "scale", "position", "rotation", "fill", "color", "none"
-  std::string targetPath;  // object under the state machine's object ("" = itself)
+  std::string property = "none";
+  // The object animated; unset means the animator's own object. A target that
+  // was set and has gone leaves the clip inert.
+  Ref<SceneObject> target;
+  bool hasTarget = false;
   glm::vec4 from{0.0f};
   glm::vec4 to{0.0f};
-  EventList onEnd;  // the clip's end event
+  // Runs once when a non-looping clip reaches its end (the animation event).
+  EventList onEnd;
 };
 
-// An animation state machine driven by named integer parameters (absent ones read
-// 0). The clip whose parameter and value match plays; when a non-looping clip ends
-// its end event runs once. Disabled, it holds its pose.
+// Initial values of an animator's parameters; in data an object {"RingFill": 0}.
+struct AnimatorParameters {
+  std::map<std::string, int> values;
+};
+
+// In data a clip is an object with the keys of AnimationClip ("target" is a path
+// from the animator's object); errors name the key and its JSON path.
+bool LoadValue(const DataValue& v, AnimationClip& out, LoadContext& ctx);
+std::string SaveValue(const AnimationClip& v);
+bool LoadValue(const DataValue& v, AnimatorParameters& out, LoadContext& ctx);
+std::string SaveValue(const AnimatorParameters& v);
+template <> struct FieldTypeName<AnimationClip> { static std::string Get() { return "animation clip"; } };
+template <> struct FieldTypeName<AnimatorParameters> { static std::string Get() { return "parameter table"; } };
+
+// An animation state machine driven by named integer parameters. A parameter
+// reads its last set value, else its value in `parameters`, else 0. The playing
+// clip is the first clip whose parameter has its value (else the first default
+// clip, else none). Setting a parameter re-chooses: a different clip starts from
+// time 0, the same clip plays on undisturbed. A non-looping clip that reaches its
+// end runs its end event once and holds its end pose; a looping clip wraps.
+//
+// Hooks: OnActivate joins the animation service, which advances it on game time
+// (nothing moves at time scale 0); OnDeactivate leaves it. Disabled or inactive,
+// it holds its pose; parameters set meanwhile take effect when it is enabled.
 class Animator : public Component {
  public:
   std::vector<AnimationClip> clips;
-  std::map<std::string, int> initial;  // parameter values at creation
+  AnimatorParameters parameters;  // initial values
 
   int GetInteger(const std::string& name) const;
+  // Sets `name` and re-chooses the clip (at once when active and enabled).
   void SetInteger(const std::string& name, int value);
+  // The playing clip, or null when no clip matches.
   const AnimationClip* CurrentClip() const;
-  float ClipTime() const { return clipTime; }
+  // Seconds into the playing clip (wrapped for a looping clip, held at the end).
+  float ClipTime() const { return static_cast<float>(clipTime); }
+  // True once the playing non-looping clip has reached its end.
+  bool ClipEnded() const { return ended; }
 
+  // Moves the playing clip on by `deltaSeconds` (the animation service calls it).
   void Advance(float deltaSeconds);
-  void OnCreate() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
   static void Reflect(TypeBuilder<Animator>& b);
 
  private:
   void Choose();
-  std::map<std::string, int> parameters;
-  int current = -1;
-  float clipTime = 0.0f;
+  void Apply();
+  void WarnIfNothingToAnimate() const;
+  std::map<std::string, int> current;  // values set since creation
+  int playing = -1;
+  double clipTime = 0.0;  // summed in double so that many small frames end a clip on time
   bool ended = false;
+  bool pendingChoice = true;  // parameters changed while it could not choose
 };
 
 }  // namespace ml

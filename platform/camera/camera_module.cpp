@@ -1,12 +1,21 @@
 // Mainline. Copyright the Mainline developers.
 // Licensed under the MIT licence; see LICENSE.
+#include "platform/camera/camera.h"
 #include "platform/engine_modules.h"
 #include "platform/object/engine.h"
+#include "platform/path/waypoint_circuit.h"
 #include "platform/reflect/type_builder.h"
 
 namespace ml {
 
-void RegisterCameraTypes(TypeRegistry&) {}
+// Cameras and the waypoint circuit: scene helpers that need no service of their
+// own (the cameras move in their late frame, the circuit answers queries).
+void RegisterCameraTypes(TypeRegistry& r) {
+  r.Add<Camera, Component>("Camera");
+  r.Add<FollowCamera, Behaviour>("FollowCamera");
+  r.Add<FreeLookCameraRig, Behaviour>("FreeLookCameraRig");
+  r.Add<WaypointCircuit, Component>("WaypointCircuit");
+}
 
 void AddCameraServices(Engine&) {}
 

@@ -178,13 +178,13 @@ void Engine::Adopt(BuiltTree& tree, int sceneId) {
     o->sceneId = sceneId;
     for (auto& c : o->components) ComponentAttached(*c);
   }
-  std::vector<SceneObject*> roots;
-  for (auto& o : tree.objects)
-    if (!o->parent) roots.push_back(o.get());
+  // The tree's top objects; a clone's may already hang under a parent of the scene.
+  std::vector<SceneObject*> roots = tree.roots;
   for (auto& o : tree.objects) objects.push_back(std::move(o));
   tree.objects.clear();
+  tree.roots.clear();
   // Hooks run parents first, in file order.
-  for (SceneObject* r : roots) r->RefreshActive(true);
+  for (SceneObject* r : roots) r->RefreshActive(r->parent ? r->parent->activeInHierarchy : true);
 }
 
 SceneObject* Engine::Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent) {
@@ -301,10 +301,23 @@ void Engine::DestroyNow(SceneObject* object) {
   }
   for (SceneObject* o : order) {
     o->destroyed = true;
-    for (auto& c : o->components) {
-      if (c->created && !c->destroyed) c->OnDestroy();
+    for (size_t i = 0; i < o->components.size(); ++i) {
+      Component* c = o->components[i].get();
+      // A component already queued by Destroy(component) goes with its object: its
+      // hooks run now, and the queue must not keep a pointer that is freed below.
+      auto queued = std::find(componentDestroyQueue.begin(), componentDestroyQueue.end(), c);
+      const bool pending = queued != componentDestroyQueue.end();
+      if (pending) {
+        componentDestroyQueue.erase(queued);
+        if (c->live) {
+          c->live = false;
+          c->OnDeactivate();
+          ComponentDeactivated(*c);
+        }
+      }
+      if (c->created && (!c->destroyed || pending)) c->OnDestroy();
       c->destroyed = true;
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      if (auto* b = dynamic_cast<Behaviour*>(c)) {
         StopRoutines(*b);
         CancelScheduled(*b, nullptr);
         std::replace(behaviours.begin(), behaviours.end(), b, static_cast<Behaviour*>(nullptr));
@@ -441,6 +454,7 @@ std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(const std::string& na
   if (std::find(buildList.begin(), buildList.end(), name) == buildList.end()) {
     Log::Error("Scene \"" + name + "\" is not in the build list; the current scene keeps running");
     op->failed = true;
+    op->isDone = true;  // as for a scene that fails to build: a waiting loader stops waiting
     return op;
   }
   pendingAsync = std::make_unique<PendingAsync>();
@@ -486,7 +500,11 @@ void Engine::UnloadScene() {
   for (SceneObject* r : roots)
     if (!r->destroyed) DestroyNow(r);
   inStep = wasInStep;
-  delayedDestroys.clear();
+  // Delayed destruction of a survivor still happens; entries of the unloaded scene
+  // read absent and drop out.
+  delayedDestroys.erase(std::remove_if(delayedDestroys.begin(), delayedDestroys.end(),
+                                       [](const DelayedDestroy& d) { return !d.object; }),
+                        delayedDestroys.end());
   for (auto& s : services) s->SceneUnloaded(*this);
 }
 

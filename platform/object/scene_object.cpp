@@ -168,6 +168,9 @@ void SceneObject::RefreshActive(bool parentActive) {
       c->live = false;
       c->OnDeactivate();
       Engine::Current().ComponentDeactivated(*c);
+    } else {
+      // A disabled behaviour still loses its routines and scheduled calls with its object.
+      Engine::Current().ComponentDeactivated(*c);
     }
     if (activeInHierarchy != now) return;
   }

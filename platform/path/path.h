@@ -2,6 +2,7 @@
 // Licensed under the MIT licence; see LICENSE.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,17 +15,24 @@ namespace ml {
 
 template <class T>
 class TypeBuilder;
+class DataValue;
+class LoadContext;
 
-// A smooth path through ordered control points (in the object's local space, or
-// the object's children's positions when `points` is empty), registered in the
-// path registry under its object's name while the component exists.
+// A smooth path through ordered control points, measured by arc length. The points
+// are in the object's local space; when `points` is empty the positions of the
+// object's children, in order, are the control points. The path is registered in the
+// path registry under its object's name from its creation (its object's first
+// activation) until it is destroyed. With no points and no children it is a single
+// point at the object (length 0).
 class Path : public Component {
  public:
   std::vector<glm::vec3> points;
   bool closed = false;
 
-  // The curve in world space (built on first use, rebuilt when the object moved).
+  // The curve in world space; rebuilt when the object, its parents or its point
+  // children have moved since the last call.
   const SplineCurve& Curve();
+  // World units.
   float Length() { return Curve().Length(); }
 
   void OnCreate() override;
@@ -32,57 +40,92 @@ class Path : public Component {
   static void Reflect(TypeBuilder<Path>& b);
 
  private:
+  std::vector<glm::vec3> WorldControlPoints() const;
+
   SplineCurve curve;
   bool built = false;
-  glm::mat4 builtFrom{0.0f};
+  bool builtClosed = false;
+  std::vector<glm::vec3> builtFrom;  // the world control points `curve` was made from
 };
 
-// Paths by their object's name.
+// Paths by their object's name. Where several paths share a name, the one registered
+// last among those active in the hierarchy wins, else the one registered last.
 class PathRegistry {
  public:
+  // Null when no live path has that name.
   static Path* Find(const std::string& name);
   static void Add(Path& path);
   static void Remove(Path& path);
 };
 
+// Scene data gives a loop mode as "none", "loop" or "pingPong" (or 0, 1, 2).
 enum class LoopMode { None = 0, Loop = 1, PingPong = 2 };
+bool LoadValue(const DataValue& v, LoopMode& out, LoadContext& ctx);
+std::string SaveValue(LoopMode v);
 
-// Moves its object along a path at `speed` units per second of game time. It is a
-// tween: pausing every tween halts it.
+// Moves its object along a path at a speed in world units per second of game time,
+// placing it at the path point (raised by `heightOffset` along world up) and, with
+// `orientToPath`, turning its +z to the direction of travel. Its movement is a tween:
+// TweenEngine::PauseAll halts it, ResumeAll lets it go on. Only an active and enabled
+// follower moves (the path service steps it in the Advance phase); deactivating it
+// keeps its place on the path for when it is activated again.
+//
+// Loop modes, at the end of a pass: None stops there (elapsed fraction 1); Loop starts
+// again from the path's start (1.x, 2.x, ...); PingPong turns back (each way is a pass).
 class PathFollower : public Component {
  public:
-  float speed = 10.0f;         // configured speed, also the speed used when a path is assigned
-  int loopMode = 0;            // LoopMode
+  float speed = 10.0f;  // configured speed: the speed a newly assigned path starts at
+  LoopMode loopMode = LoopMode::None;
   bool orientToPath = true;
-  float heightOffset = 0.0f;   // along world up
-  std::string startPath;       // a path name assigned at creation, when set
+  float heightOffset = 0.0f;  // along world up
+  std::string startPath;      // a path name assigned at creation, when set
 
-  // Stops the current movement and starts on `path` from its start at `speed`.
+  // Stops the current movement and starts on `path` from its start at `speed`, placing
+  // the object there at once. Null leaves the follower without a path, where it is.
   void SetPath(Path* path);
-  // Looks the path up by name; logs and does nothing when there is none.
+  // Looks the path up by name and assigns it; when there is none, logs and keeps the
+  // current path and place.
   bool SetPathByName(const std::string& name);
-  // Keeps going from where it is at the new speed; 0 holds still.
+  // Goes on from where it is at `newSpeed` (units per second); 0 holds it still,
+  // below 0 counts as 0. The configured `speed` is not changed.
   void ChangeSpeed(float newSpeed);
-  float Speed() const { return currentSpeed; }
-  // Passes so far: 0 at the start, 1 at the end of one pass, loops counted.
+  // The running speed (the configured one until ChangeSpeed).
+  float Speed() const { return hasRunningSpeed ? currentSpeed : speed; }
+  // Passes so far: 0 at the start, 1 at the end of one pass, loops and turns counted;
+  // 0 without a path or on a path of length 0.
   float ElapsedFraction() const;
+  // Along the path from its start, in world units.
   float Distance() const { return distance; }
   Path* CurrentPath() const;
+  // True when the next frame would move it: a path, speed above 0, not stopped at the
+  // end of a one-way pass, not halted by a pause of every tween.
   bool Moving() const;
+  // The tween engine's number for the current movement (0 without a tween engine).
+  uint64_t TweenSequence() const { return tweenSequence; }
 
-  // Called by the path service each frame.
+  // Called by the path service each frame: a `startPath` that was not registered yet
+  // at creation is looked up once more (and logged when still missing).
+  void ResolveStartPath();
+  // Called by the path service each frame it is not halted.
   void Advance(float deltaSeconds);
   void OnCreate() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
   static void Reflect(TypeBuilder<PathFollower>& b);
 
  private:
-  void Place();
+  void Place(const SplineCurve& curve);
+  void SetPathByNameFromData(const std::string& name) { SetPathByName(name); }
+
   Ref<Path> path;
   float currentSpeed = 0.0f;
-  float distance = 0.0f;     // along the path in the current pass
-  float travelled = 0.0f;    // total, for the elapsed fraction
-  int direction = 1;
-  bool finished = false;
+  bool hasRunningSpeed = false;  // set by SetPath and ChangeSpeed
+  float distance = 0.0f;  // along the path, in the current pass
+  int passes = 0;         // passes completed
+  int direction = 1;      // -1 on the way back of a ping-pong
+  bool finished = false;  // at the end of a one-way pass
+  bool pendingStartPath = false;
+  uint64_t tweenSequence = 0;
 };
 
 }  // namespace ml

@@ -2,12 +2,17 @@
 // Licensed under the MIT licence; see LICENSE.
 #include "platform/engine_modules.h"
 #include "platform/object/engine.h"
+#include "platform/path/path.h"
+#include "platform/path/path_system.h"
 #include "platform/reflect/type_builder.h"
 
 namespace ml {
 
-void RegisterPathTypes(TypeRegistry&) {}
+void RegisterPathTypes(TypeRegistry& r) {
+  r.Add<Path, Component>("Path");
+  r.Add<PathFollower, Component>("PathFollower");
+}
 
-void AddPathServices(Engine&) {}
+void AddPathServices(Engine& engine) { engine.AddService<PathSystem>(); }
 
 }  // namespace ml

@@ -2,6 +2,8 @@
 // Licensed under the MIT licence; see LICENSE.
 #pragma once
 
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "platform/object/component.h"
@@ -19,6 +21,9 @@ class Collider : public Component {
   bool isTrigger = false;
   glm::vec3 center{0.0f};  // in the object's local space
 
+  // Only enabled colliders of active objects are in the world.
+  void OnActivate() override;
+  void OnDeactivate() override;
   static void Reflect(TypeBuilder<Collider>& b);
 };
 

@@ -58,24 +58,10 @@ std::optional<glm::vec3> UnitDirection(const Ray& ray, float maxDistance) {
 
 }  // namespace
 
-bool Overlaps(const Aabb& a, const Aabb& b) {
-  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
-         a.min.z <= b.max.z && b.min.z <= a.max.z;
-}
-
 Aabb Merge(const Aabb& a, const Aabb& b) { return {glm::min(a.min, b.min), glm::max(a.max, b.max)}; }
 
 Aabb Expand(const Aabb& box, float margin) {
   return {box.min - glm::vec3(margin), box.max + glm::vec3(margin)};
-}
-
-bool IsValid(const Aabb& box) {
-  for (int i = 0; i < 3; ++i) {
-    if (!std::isfinite(box.min[i]) || !std::isfinite(box.max[i]) || box.min[i] > box.max[i]) {
-      return false;
-    }
-  }
-  return true;
 }
 
 Aabb BoundsOf(const WorldBox& box) {

@@ -2,6 +2,7 @@
 // Licensed under the MIT licence; see LICENSE.
 #pragma once
 
+#include <limits>
 #include <optional>
 
 #include <glm/glm.hpp>
@@ -45,14 +46,24 @@ struct Ray {
   glm::vec3 direction{0.0f, 0.0f, 1.0f};
 };
 
-// True when the boxes share at least one point (touching faces included).
-bool Overlaps(const Aabb& a, const Aabb& b);
+// True when the boxes share at least one point (touching faces included). Inline: the broad phase
+// and brute-force checks call it in their innermost loops.
+inline bool Overlaps(const Aabb& a, const Aabb& b) {
+  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
+         a.min.z <= b.max.z && b.min.z <= a.max.z;
+}
 // The smallest box holding both.
 Aabb Merge(const Aabb& a, const Aabb& b);
 // The box grown by margin on every side (a negative margin shrinks it; it may then become invalid).
 Aabb Expand(const Aabb& box, float margin);
-// True when min <= max on every axis and all coordinates are finite.
-bool IsValid(const Aabb& box);
+// True when min <= max on every axis and all coordinates are finite (and the span fits a float).
+inline bool IsValid(const Aabb& box) {
+  // Any NaN or infinite coordinate makes the span NaN or infinite, and NaN fails every comparison.
+  const glm::vec3 span = box.max - box.min;
+  constexpr float Largest = std::numeric_limits<float>::max();
+  return span.x >= 0.0f && span.y >= 0.0f && span.z >= 0.0f && span.x <= Largest && span.y <= Largest &&
+         span.z <= Largest;
+}
 
 // The tight axis-aligned bounds of the shape.
 Aabb BoundsOf(const WorldBox& box);

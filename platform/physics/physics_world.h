@@ -3,10 +3,14 @@
 #pragma once
 
 #include <optional>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/object/engine.h"
+#include "platform/physics/broad_phase.h"
 
 namespace ml {
 
@@ -31,6 +35,18 @@ class PhysicsWorld : public EngineService {
   // The nearest enabled collider of an active object hit within `maxDistance`.
   std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                     bool includeTriggers = true);
+
+  // Colliders join when they become enabled on an active object and leave when not.
+  void Add(Collider& collider);
+  void Remove(Collider& collider);
+  size_t ColliderCount() const { return colliders.size(); }
+
+ private:
+  using PairKey = std::pair<uint64_t, uint64_t>;  // (slot << 32 | generation) of both colliders, ordered
+  std::vector<Ref<Collider>> colliders;
+  std::set<PairKey> touching;  // pairs overlapping at the last contacts phase
+  BroadPhase broadPhase;
+  std::vector<std::pair<uint32_t, uint32_t>> pairs;
 };
 
 }  // namespace ml

@@ -3,11 +3,13 @@
 #include "platform/engine_modules.h"
 #include "platform/object/engine.h"
 #include "platform/reflect/type_builder.h"
+#include "platform/tween/tween_engine.h"
 
 namespace ml {
 
+// The tween engine is a service only: no component classes.
 void RegisterTweenTypes(TypeRegistry&) {}
 
-void AddTweenServices(Engine&) {}
+void AddTweenServices(Engine& engine) { engine.AddService<TweenEngine>(); }
 
 }  // namespace ml

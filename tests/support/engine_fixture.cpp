@@ -21,6 +21,7 @@ void EngineFixture::SetUp() {
   EngineConfig config;
   config.assetsDir = TestAssetsDir();
   std::string error;
+  RegisterEngineTypes();  // game classes derive from engine ones, which must come first
   RegisterGameTypes();
   ASSERT_TRUE(SetUpEngine(*engine, config, error)) << error;
 }

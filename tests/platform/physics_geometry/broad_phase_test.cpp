@@ -25,7 +25,8 @@ struct Collider {
   uint32_t id;
   WorldBox box;
   Aabb bounds;
-  bool hasBox = true;  // false for the face-to-face row, which is bounds only
+  bool hasBox = true;  // false for the face-to-face yard, which is bounds only
+  PairRole role = PairRole::Active;
 };
 
 // Ids that are not the Add index, so a mix-up between the two shows.
@@ -64,7 +65,8 @@ std::vector<Pair> BruteForcePairs(const std::vector<Collider>& colliders) {
   std::vector<Pair> pairs;
   for (std::size_t i = 0; i < colliders.size(); ++i) {
     for (std::size_t j = i + 1; j < colliders.size(); ++j) {
-      if (Overlaps(colliders[i].bounds, colliders[j].bounds)) {
+      const bool bothPassive = colliders[i].role == PairRole::Passive && colliders[j].role == PairRole::Passive;
+      if (!bothPassive && Overlaps(colliders[i].bounds, colliders[j].bounds)) {
         pairs.emplace_back(std::min(colliders[i].id, colliders[j].id), std::max(colliders[i].id, colliders[j].id));
       }
     }
@@ -84,7 +86,7 @@ std::vector<uint32_t> BruteForceQuery(const std::vector<Collider>& colliders, co
 
 void Fill(BroadPhase& broadPhase, const std::vector<Collider>& colliders) {
   broadPhase.Clear();
-  for (const Collider& collider : colliders) ASSERT_TRUE(broadPhase.Add(collider.id, collider.bounds));
+  for (const Collider& collider : colliders) ASSERT_TRUE(broadPhase.Add(collider.id, collider.bounds, collider.role));
 }
 
 bool Includes(const std::vector<uint32_t>& sorted, uint32_t id) { return std::binary_search(sorted.begin(), sorted.end(), id); }
@@ -93,13 +95,17 @@ struct LayoutCase {
   std::string name;
   glm::vec3 along;
   float length;
+  int activeEvery;  // every n-th collider is Active, the rest Passive
 };
 
 class BroadPhaseLayoutTest : public testing::TestWithParam<LayoutCase> {};
 
 TEST_P(BroadPhaseLayoutTest, FindsTheSamePairsAndQueriesAsBruteForce) {
   std::mt19937 random(77u);
-  const std::vector<Collider> colliders = Layout(random, 700, GetParam().along, GetParam().length);
+  std::vector<Collider> colliders = Layout(random, 700, GetParam().along, GetParam().length);
+  for (std::size_t i = 0; i < colliders.size(); ++i) {
+    colliders[i].role = i % static_cast<std::size_t>(GetParam().activeEvery) == 0 ? PairRole::Active : PairRole::Passive;
+  }
   BroadPhase broadPhase;
   Fill(broadPhase, colliders);
 
@@ -120,33 +126,88 @@ TEST_P(BroadPhaseLayoutTest, FindsTheSamePairsAndQueriesAsBruteForce) {
 
 INSTANTIATE_TEST_SUITE_P(
     BroadPhase, BroadPhaseLayoutTest,
-    testing::Values(LayoutCase{"AlongZ", {0, 0, 1}, 800.0f}, LayoutCase{"AlongX", {1, 0, 0}, 800.0f},
-                    LayoutCase{"Diagonal", glm::normalize(glm::vec3(1, 0, -1)), 800.0f},
-                    LayoutCase{"TallTower", {0, 1, 0}, 800.0f},
-                    LayoutCase{"CrowdedYard", {0, 0, 1}, 30.0f}),
+    testing::Values(LayoutCase{"AlongZ", {0, 0, 1}, 800.0f, 1}, LayoutCase{"AlongX", {1, 0, 0}, 800.0f, 1},
+                    LayoutCase{"Diagonal", glm::normalize(glm::vec3(1, 0, -1)), 800.0f, 1},
+                    LayoutCase{"TallTower", {0, 1, 0}, 800.0f, 1}, LayoutCase{"CrowdedYard", {0, 0, 1}, 30.0f, 1},
+                    LayoutCase{"BackwardsThroughZero", {0, 0, -1}, 800.0f, 1},
+                    LayoutCase{"FewActive", {0, 0, 1}, 800.0f, 10}, LayoutCase{"HalfActive", {1, 0, 0}, 800.0f, 2},
+                    LayoutCase{"CrowdedYardFewActive", {0, 0, 1}, 30.0f, 7}),
     [](const testing::TestParamInfo<LayoutCase>& row) { return row.param.name; });
+
+// Most of a level stands still between steps while a few colliders move; the next rebuild starts
+// from the last order, which must never leave a pair out.
+TEST(BroadPhase, RebuildEveryStepWhileSomeMove) {
+  std::mt19937 random(12u);
+  std::vector<Collider> colliders = Layout(random, 500, {0, 0, 1});
+  for (std::size_t i = 0; i < colliders.size(); ++i) colliders[i].role = i % 4 == 0 ? PairRole::Active : PairRole::Passive;
+  BroadPhase broadPhase;
+  std::vector<Pair> pairs;
+  for (int step = 0; step < 40; ++step) {
+    for (std::size_t i = 0; i < 25; ++i) {
+      // Fast movers sweep past many others along the track; one now and then jumps back to before
+      // the start of the line.
+      const bool jump = i == 0 && step % 10 == 9;
+      const glm::vec3 move(0, 0, jump ? -50.0f - colliders[i].bounds.min.z : 0.8f * static_cast<float>(i % 5 + 1));
+      colliders[i].bounds = {colliders[i].bounds.min + move, colliders[i].bounds.max + move};
+    }
+    Fill(broadPhase, colliders);
+    broadPhase.FindPairs(pairs);
+    ASSERT_EQ(pairs, BruteForcePairs(colliders)) << "step " << step;
+  }
+}
 
 TEST(BroadPhase, ResultsDoNotDependOnAddOrder) {
   std::mt19937 random(5u);
   std::vector<Collider> colliders = Layout(random, 400, {0, 0, 1});
+  for (std::size_t i = 0; i < colliders.size(); ++i) colliders[i].role = i % 3 == 0 ? PairRole::Active : PairRole::Passive;
+  const Ray ray{{0, 2, -10}, {0.01f, 0, 1}};
+  BroadPhase broadPhase;
+  std::vector<Pair> firstPairs;
+  std::vector<uint32_t> firstHits;
+  for (int round = 0; round < 3; ++round) {
+    // Same broad phase each round, so the last order it kept is wrong for the new Add order.
+    Fill(broadPhase, colliders);
+    std::vector<Pair> pairs;
+    broadPhase.FindPairs(pairs);
+    std::vector<uint32_t> hits;
+    broadPhase.QueryRay(ray, Infinity, hits);
+    if (round == 0) {
+      EXPECT_FALSE(hits.empty());
+      firstPairs = pairs;
+      firstHits = hits;
+    }
+    EXPECT_EQ(pairs, firstPairs) << "round " << round;
+    EXPECT_EQ(hits, firstHits) << "round " << round;
+    std::shuffle(colliders.begin(), colliders.end(), random);
+  }
+}
+
+TEST(BroadPhase, IdsAnywhereInTheirRange) {
+  std::mt19937 random(3u);
+  std::vector<Collider> colliders = Layout(random, 300, {0, 0, 1});
+  // Odd multiples spread the ids over all 32 bits and keep them distinct.
+  for (Collider& collider : colliders) collider.id = collider.id * 2654435761u;
+  colliders[5].id = 0xffffffffu;
+  colliders[9].id = 0;
   BroadPhase broadPhase;
   Fill(broadPhase, colliders);
   std::vector<Pair> pairs;
   broadPhase.FindPairs(pairs);
-  const Ray ray{{0, 2, -10}, {0.01f, 0, 1}};
-  std::vector<uint32_t> hits;
-  broadPhase.QueryRay(ray, Infinity, hits);
-  EXPECT_FALSE(hits.empty());
+  EXPECT_EQ(pairs, BruteForcePairs(colliders));
+}
 
-  std::shuffle(colliders.begin(), colliders.end(), random);
-  BroadPhase shuffled;
-  Fill(shuffled, colliders);
-  std::vector<Pair> shuffledPairs;
-  shuffled.FindPairs(shuffledPairs);
-  std::vector<uint32_t> shuffledHits;
-  shuffled.QueryRay(ray, Infinity, shuffledHits);
-  EXPECT_EQ(shuffledPairs, pairs);
-  EXPECT_EQ(shuffledHits, hits);
+TEST(BroadPhase, PassiveCollidersPairOnlyWithActiveOnes) {
+  BroadPhase broadPhase;
+  broadPhase.Add(1, {{0, 0, 0}, {2, 2, 2}}, PairRole::Passive);
+  broadPhase.Add(2, {{1, 1, 1}, {3, 3, 3}}, PairRole::Passive);
+  broadPhase.Add(3, {{1.5f, 1.5f, 1.5f}, {4, 4, 4}}, PairRole::Active);
+  broadPhase.Add(4, {{3.5f, 3.5f, 3.5f}, {5, 5, 5}}, PairRole::Active);
+  std::vector<Pair> pairs;
+  broadPhase.FindPairs(pairs);
+  EXPECT_EQ(pairs, (std::vector<Pair>{{1, 3}, {2, 3}, {3, 4}}));
+  std::vector<uint32_t> found;
+  broadPhase.QueryBounds({{0.5f, 0.5f, 0.5f}, {1, 1, 1}}, found);
+  EXPECT_EQ(found, (std::vector<uint32_t>{1, 2}));
 }
 
 TEST(BroadPhase, RebuildForgetsTheLastLayout) {

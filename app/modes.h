@@ -1,0 +1,19 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#pragma once
+
+namespace ml {
+
+struct Options;
+
+// The program's modes; each returns the exit status (see app_setup.h). A mode
+// that comes with a new build part gets its run function here and its line in
+// main.cpp's table.
+
+// Steps the start scene headless in frames of 1/60 s until the game quits or
+// --after seconds (default 10) have been stepped.
+int RunHeadless(const Options& options);
+// Runs --script FILE headless and prints its JSON lines on standard output.
+int RunScriptFile(const Options& options);
+
+}  // namespace ml

@@ -1,0 +1,210 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+
+namespace ml {
+namespace {
+
+bool ParseInt(const std::string& text, long long least, long long most, long long& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && !text.empty() && out >= least && out <= most;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(out) && out >= 0.0 && out <= 1e6;
+}
+
+bool ParseSeed(const std::string& text, uint64_t& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+// One flag: whether it takes a value, and what to do with it.
+struct Flag {
+  const char* name;
+  bool takesValue;
+  std::function<bool(Options&, const std::string& value, std::string& error)> apply;
+};
+
+std::vector<Flag> Flags() {
+  auto boolean = [](bool Options::*member) {
+    return [member](Options& o, const std::string&, std::string&) {
+      o.*member = true;
+      return true;
+    };
+  };
+  auto text = [](std::string Options::*member, const char* what) {
+    return [member, what](Options& o, const std::string& v, std::string& error) {
+      if (v.empty()) {
+        error = std::string("expected ") + what;
+        return false;
+      }
+      o.*member = v;
+      return true;
+    };
+  };
+  auto integer = [](int Options::*member, long long least, long long most) {
+    return [member, least, most](Options& o, const std::string& v, std::string& error) {
+      long long n = 0;
+      if (!ParseInt(v, least, most, n)) {
+        error = "expected a whole number from " + std::to_string(least) + " to " + std::to_string(most) + ", got \"" +
+                v + "\"";
+        return false;
+      }
+      o.*member = static_cast<int>(n);
+      return true;
+    };
+  };
+  return {
+      {"--help", false, boolean(&Options::help)},
+      {"--windowed", false, boolean(&Options::windowed)},
+      {"--fullscreen", false, boolean(&Options::fullscreen)},
+      {"--width", true, integer(&Options::width, 1, 16384)},
+      {"--height", true, integer(&Options::height, 1, 16384)},
+      {"--assets", true, text(&Options::assetsDir, "a folder")},
+      {"--data-dir", true, text(&Options::dataDir, "a folder")},
+      {"--scene", true, text(&Options::scene, "a scene name")},
+      {"--headless", false, boolean(&Options::headless)},
+      {"--script", true, text(&Options::script, "a script file")},
+      {"--autoplay", false, boolean(&Options::autoplay)},
+      {"--levels", true, integer(&Options::levels, 1, 1000)},
+      {"--screenshot", true, text(&Options::screenshot, "an image file")},
+      {"--after", true,
+       [](Options& o, const std::string& v, std::string& error) {
+         if (ParseSeconds(v, o.afterSeconds)) return true;
+         error = "expected a number of seconds, 0 or more, got \"" + v + "\"";
+         return false;
+       }},
+      {"--validate", false, boolean(&Options::validate)},
+      {"--seed", true,
+       [](Options& o, const std::string& v, std::string& error) {
+         if (ParseSeed(v, o.seed)) return true;
+         error = "expected a whole number from 0 to " + std::to_string(std::numeric_limits<uint64_t>::max()) +
+                 ", got \"" + v + "\"";
+         return false;
+       }},
+      {"--fresh", false, boolean(&Options::fresh)},
+  };
+}
+
+// Combinations that cannot mean anything.
+bool CheckCombination(Options& o, std::string& error) {
+  if (o.windowed && o.fullscreen) {
+    error = "--windowed and --fullscreen exclude each other";
+    return false;
+  }
+  if (o.headless && (o.windowed || o.fullscreen)) {
+    error = "--headless has no window; drop --windowed or --fullscreen";
+    return false;
+  }
+  const int modes = (o.script.empty() ? 0 : 1) + (o.screenshot.empty() ? 0 : 1) + (o.autoplay ? 1 : 0) +
+                    (o.validate ? 1 : 0);
+  if (modes > 1) {
+    error = "choose one of --script, --screenshot, --autoplay and --validate";
+    return false;
+  }
+  if (o.afterSeconds >= 0.0 && o.screenshot.empty() && !o.headless) {
+    error = "--after goes with --screenshot (or --headless)";
+    return false;
+  }
+  if (o.levels > 0 && !o.autoplay) {
+    error = "--levels goes with --autoplay";
+    return false;
+  }
+  if (!o.script.empty()) o.headless = true;  // scripts always run headless
+  return true;
+}
+
+}  // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+  out = Options();
+  const std::vector<Flag> flags = Flags();
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::string value;
+    bool inlineValue = false;
+    if (name.rfind("--", 0) == 0) {
+      const size_t eq = name.find('=');
+      if (eq != std::string::npos) {
+        value = name.substr(eq + 1);
+        name = name.substr(0, eq);
+        inlineValue = true;
+      }
+    }
+    const Flag* flag = nullptr;
+    for (const Flag& f : flags)
+      if (name == f.name) flag = &f;
+    if (!flag) {
+      error = name.rfind("-", 0) == 0 ? "unknown option \"" + name + "\"" : "unexpected argument \"" + name + "\"";
+      return false;
+    }
+    if (!flag->takesValue && inlineValue) {
+      error = name + " takes no value";
+      return false;
+    }
+    if (flag->takesValue && !inlineValue) {
+      if (i + 1 >= args.size()) {
+        error = name + " needs a value";
+        return false;
+      }
+      value = args[++i];
+    }
+    std::string why;
+    if (!flag->apply(out, value, why)) {
+      error = name + ": " + why;
+      return false;
+    }
+  }
+  return CheckCombination(out, error);
+}
+
+Mode ModeOf(const Options& o) {
+  if (o.help) return Mode::Help;
+  if (o.validate) return Mode::Validate;
+  if (!o.script.empty()) return Mode::Script;
+  if (!o.screenshot.empty()) return Mode::Screenshot;
+  if (o.autoplay) return Mode::Autoplay;
+  if (o.headless) return Mode::Headless;
+  return Mode::Window;
+}
+
+std::string Usage() {
+  return R"(usage: mainline [options]
+
+Starts the game in a window on the start scene (build index 0).
+
+  --windowed            play in a window (the default)
+  --fullscreen          play full screen
+  --width N, --height N window size in pixels (also the screen size headless)
+  --assets DIR          the assets folder (default: $MAINLINE_ASSETS, else the source tree's assets/)
+  --data-dir DIR        where the stored settings live (default: $XDG_DATA_HOME/mainline)
+  --fresh               start with an empty store (tests)
+  --scene NAME          start on this scene of the build list instead of build index 0
+  --seed N              seed of the random source (default 1)
+  --headless            run without window or sound, in steps of 1/60 s as fast as
+                        the machine goes, until the game quits or --after SECONDS
+                        (default 10) have been stepped
+  --script FILE         run a scenario script headless (see README.md); exit status
+                        0 when it passes, 1 when it fails
+  --autoplay            let the game drive itself through levels; --levels N of them
+  --screenshot FILE     write a PNG of the screen --after SECONDS, then quit
+  --validate            load every scene and template of the build and report errors
+  --help                this text
+
+An unknown option or a bad value prints this text and exits with status 2.
+)";
+}
+
+}  // namespace ml

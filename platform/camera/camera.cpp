@@ -1,0 +1,165 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#include "platform/camera/camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/object/engine.h"
+#include "platform/reflect/type_builder.h"
+
+namespace ml {
+
+namespace {
+
+// 1 - e^(-rate dt): the share of the remaining gap closed this frame, the same
+// over a second whatever the frame rate. A rate of 0 or less closes it at once.
+float DampShare(float rate, float dt) {
+  if (!(rate > 0.0f) || !std::isfinite(rate)) return 1.0f;
+  return 1.0f - std::exp(-rate * dt);
+}
+
+// The heading of `forward` round world up, in degrees (0 = +z, 90 = +x).
+bool Heading(const glm::vec3& forward, float& degrees) {
+  if (forward.x * forward.x + forward.z * forward.z < 1e-8f) return false;
+  degrees = glm::degrees(std::atan2(forward.x, forward.z));
+  return true;
+}
+
+glm::vec3 FlatDirection(float degrees) {
+  const float r = glm::radians(degrees);
+  return {std::sin(r), 0.0f, std::cos(r)};
+}
+
+float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+
+}  // namespace
+
+// ---- Camera -------------------------------------------------------------------
+
+glm::mat4 Camera::ViewMatrix() const {
+  const SceneObject& o = Owner();
+  const glm::mat4 rotation = glm::mat4_cast(glm::conjugate(o.Rotation()));
+  const glm::mat4 toCamera = rotation * glm::translate(glm::mat4(1.0f), -o.Position());
+  // Our forward is +z; the view space of the projection looks down -z.
+  return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * toCamera;
+}
+
+glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+  const float a = std::isfinite(aspect) && aspect > 0.0f ? aspect : 1.0f;
+  const float fov = std::clamp(Finite(fieldOfView, 60.0f), 1.0f, 179.0f);
+  const float n = std::isfinite(nearClip) && nearClip > 0.0f ? nearClip : 0.01f;
+  const float f = std::isfinite(farClip) && farClip > n ? farClip : n + 1000.0f;
+  return glm::perspectiveRH_NO(glm::radians(fov), a, n, f);
+}
+
+Camera* Camera::Main() {
+  if (!Engine::HasCurrent()) return nullptr;
+  Camera* best = nullptr;
+  for (Camera* c : Engine::Current().FindComponents<Camera>())
+    if (c->Enabled() && (!best || c->depth > best->depth)) best = c;
+  return best;
+}
+
+void Camera::Reflect(TypeBuilder<Camera>& b) {
+  b.Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClip", &Camera::nearClip)
+      .Field("farClip", &Camera::farClip)
+      .Field("clearColor", &Camera::clearColor)
+      .Field("depth", &Camera::depth);
+}
+
+// ---- FollowCamera ---------------------------------------------------------------
+
+SceneObject* FollowCamera::Target() {
+  if (SceneObject* t = target.Get()) return t;
+  if (targetTag.empty()) return nullptr;
+  SceneObject* found = Engine::Current().FindByTag(targetTag);
+  target = found;
+  placed = false;
+  return found;
+}
+
+void FollowCamera::Snap() {
+  if (SceneObject* t = Target()) {
+    float heading = 0.0f;
+    if (Heading(t->Forward(), heading)) yaw = heading;
+    currentHeight = t->Position().y + Finite(height, 0.0f);
+    placed = true;
+    Place(*t);
+  }
+}
+
+void FollowCamera::OnLateFrame() {
+  SceneObject* t = Target();
+  if (!t) return;
+  if (!placed) {
+    Snap();
+    return;
+  }
+  const float dt = Engine::Current().time.deltaTime;
+  float heading = yaw;
+  Heading(t->Forward(), heading);
+  // The shorter way round, so a heading across +-180 does not spin the camera.
+  const float turn = std::remainder(heading - yaw, 360.0f);
+  yaw = std::remainder(yaw + turn * DampShare(rotationDamping, dt), 360.0f);
+  const float wantedHeight = t->Position().y + Finite(height, 0.0f);
+  currentHeight += (wantedHeight - currentHeight) * DampShare(heightDamping, dt);
+  Place(*t);
+}
+
+void FollowCamera::Place(SceneObject& t) {
+  const glm::vec3 at = t.Position();
+  glm::vec3 p = at - FlatDirection(yaw) * Finite(distance, 0.0f);
+  p.y = currentHeight;
+  Owner().SetPosition(p);
+  Owner().LookAt(at);
+}
+
+void FollowCamera::Reflect(TypeBuilder<FollowCamera>& b) {
+  b.Field("target", &FollowCamera::target)
+      .Field("targetTag", &FollowCamera::targetTag)
+      .Field("distance", &FollowCamera::distance)
+      .Field("height", &FollowCamera::height)
+      .Field("heightDamping", &FollowCamera::heightDamping)
+      .Field("rotationDamping", &FollowCamera::rotationDamping)
+      .Op("SetDistance", &FollowCamera::SetDistance)
+      .Op("SetHeight", &FollowCamera::SetHeight)
+      .Op("Snap", &FollowCamera::Snap);
+}
+
+// ---- FreeLookCameraRig ------------------------------------------------------------
+
+void FreeLookCameraRig::OnLateFrame() {
+  SceneObject* t = target.Get();
+  if (!t) return;
+  Engine& engine = Engine::Current();
+  const float dt = engine.time.deltaTime;
+  const float yawInput = yawAxis.empty() ? 0.0f : engine.axes.Get(yawAxis);
+  const float pitchInput = pitchAxis.empty() ? 0.0f : engine.axes.Get(pitchAxis);
+  yaw = std::remainder(Finite(yaw + (yawInput * turnSpeed + autoTurnSpeed) * dt, 0.0f), 360.0f);
+  const float low = std::min(minPitch, maxPitch), high = std::max(minPitch, maxPitch);
+  pitch = std::clamp(Finite(pitch + pitchInput * turnSpeed * dt, 0.0f), std::max(low, -89.0f), std::min(high, 89.0f));
+  const glm::vec3 pivot = t->Position() + glm::vec3(0.0f, Finite(pivotHeight, 0.0f), 0.0f);
+  const glm::vec3 back = QuatFromEulerDegrees({pitch, yaw, 0.0f}) * glm::vec3(0.0f, 0.0f, -Finite(distance, 0.0f));
+  Owner().SetPosition(pivot + back);
+  Owner().LookAt(pivot);
+}
+
+void FreeLookCameraRig::Reflect(TypeBuilder<FreeLookCameraRig>& b) {
+  b.Field("target", &FreeLookCameraRig::target)
+      .Field("distance", &FreeLookCameraRig::distance)
+      .Field("pivotHeight", &FreeLookCameraRig::pivotHeight)
+      .Field("yaw", &FreeLookCameraRig::yaw)
+      .Field("pitch", &FreeLookCameraRig::pitch)
+      .Field("minPitch", &FreeLookCameraRig::minPitch)
+      .Field("maxPitch", &FreeLookCameraRig::maxPitch)
+      .Field("turnSpeed", &FreeLookCameraRig::turnSpeed)
+      .Field("autoTurnSpeed", &FreeLookCameraRig::autoTurnSpeed)
+      .Field("yawAxis", &FreeLookCameraRig::yawAxis)
+      .Field("pitchAxis", &FreeLookCameraRig::pitchAxis);
+}
+
+}  // namespace ml

@@ -1,0 +1,101 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/object/behaviour.h"
+#include "platform/object/object.h"
+
+namespace ml {
+
+template <class T>
+class TypeBuilder;
+
+// A viewpoint for the renderer: it looks along its object's forward axis (+z),
+// with +x to the right of the picture and +y up. Among the active, enabled
+// cameras the one with the highest `depth` draws the frame (the first in the
+// scene on a tie), so switching a higher camera on takes the view over.
+class Camera : public Component {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClip = 0.3f;      // world units
+  float farClip = 1000.0f;
+  glm::vec4 clearColor{0.45f, 0.65f, 0.85f, 1.0f};  // the sky behind everything
+  int depth = 0;
+
+  // World to view space (OpenGL convention: the camera looks down -z in view space).
+  glm::mat4 ViewMatrix() const;
+  // View to clip space for a picture `aspect` = width / height; bad values fall
+  // back to usable ones (aspect 1, near 0.01, far beyond near).
+  glm::mat4 ProjectionMatrix(float aspect) const;
+
+  // The camera that draws the frame, or null when none is active.
+  static Camera* Main();
+  static void Reflect(TypeBuilder<Camera>& b);
+};
+
+// Keeps its object behind a target and above it, looking at it: `distance` world
+// units behind the target along the target's heading (its forward axis flattened
+// onto the ground), and `height` units above the target's position. The heading
+// and the height follow the target with exponential damping (per second of game
+// time; 0 follows rigidly), so the camera swings smoothly round curves and stands
+// still at time scale 0. It is placed at once the first time it has a target.
+//
+// Hook: OnLateFrame, after every mover of the frame. Without a target it finds
+// the first active object tagged `targetTag` (when set); with neither it is inert.
+class FollowCamera : public Behaviour {
+ public:
+  Ref<SceneObject> target;
+  std::string targetTag;
+  float distance = 10.0f;
+  float height = 5.0f;
+  float heightDamping = 2.0f;
+  float rotationDamping = 3.0f;
+
+  void SetDistance(float value) { distance = value; }
+  void SetHeight(float value) { height = value; }
+  // Places the camera at its resting point behind the target now, skipping the damping.
+  void Snap();
+
+  void OnLateFrame() override;
+  static void Reflect(TypeBuilder<FollowCamera>& b);
+
+ private:
+  SceneObject* Target();
+  void Place(SceneObject& t);
+  bool placed = false;
+  float yaw = 0.0f;  // degrees, the damped heading
+  float currentHeight = 0.0f;
+};
+
+// A camera rig that orbits a target for free looking: it sits `distance` units
+// from a pivot `pivotHeight` above the target, at `yaw` round the world up axis
+// and `pitch` above the horizon, and looks at the pivot. The virtual axes named
+// by `yawAxis` and `pitchAxis` (when set) turn it at `turnSpeed` degrees per
+// second; `autoTurnSpeed` keeps it turning on its own. Scenes find it by type and
+// switch its object on and off; its camera (on the same object, with a higher
+// depth than the gameplay camera) then takes the view over.
+//
+// Hook: OnLateFrame, on game time. Without a target it stays where it was placed.
+class FreeLookCameraRig : public Behaviour {
+ public:
+  Ref<SceneObject> target;
+  float distance = 8.0f;
+  float pivotHeight = 1.5f;
+  float yaw = 0.0f;     // degrees; 0 looks along world +z
+  float pitch = 15.0f;  // degrees above the horizon
+  float minPitch = -20.0f;
+  float maxPitch = 70.0f;
+  float turnSpeed = 120.0f;  // degrees per second at full axis
+  float autoTurnSpeed = 0.0f;
+  std::string yawAxis;
+  std::string pitchAxis;
+
+  void OnLateFrame() override;
+  static void Reflect(TypeBuilder<FreeLookCameraRig>& b);
+};
+
+}  // namespace ml

@@ -1,0 +1,294 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#include "platform/path/path.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/log/log.h"
+#include "platform/object/engine.h"
+#include "platform/path/path_system.h"
+#include "platform/reflect/field_codec.h"
+#include "platform/reflect/type_builder.h"
+#include "platform/tween/tween_engine.h"
+
+namespace ml {
+
+template <>
+struct FieldTypeName<LoopMode> {
+  static std::string Get() { return "loop mode"; }
+};
+
+namespace {
+
+// Shorter paths count as a single point: there is nowhere to move.
+constexpr float MinLength = 1e-4f;
+
+std::vector<Ref<Path>>& Entries() {
+  static std::vector<Ref<Path>> entries;
+  return entries;
+}
+
+void PruneEntries() {
+  auto& e = Entries();
+  e.erase(std::remove_if(e.begin(), e.end(), [](const Ref<Path>& r) { return !r; }), e.end());
+}
+
+std::string Where(const Component& c) { return c.OwnerPtr() ? "\"" + c.Owner().Path() + "\"" : "an unattached object"; }
+
+}  // namespace
+
+// ---- Path ---------------------------------------------------------------------
+
+std::vector<glm::vec3> Path::WorldControlPoints() const {
+  const SceneObject& o = Owner();
+  std::vector<glm::vec3> out;
+  if (!points.empty()) {
+    const glm::mat4 m = o.WorldMatrix();
+    out.reserve(points.size());
+    for (const glm::vec3& p : points) out.emplace_back(m * glm::vec4(p, 1.0f));
+  } else if (!o.Children().empty()) {
+    out.reserve(o.Children().size());
+    for (const SceneObject* child : o.Children()) out.push_back(child->Position());
+  } else {
+    out.push_back(o.Position());
+  }
+  return out;
+}
+
+const SplineCurve& Path::Curve() {
+  if (!OwnerPtr()) return curve;
+  std::vector<glm::vec3> now = WorldControlPoints();
+  if (!built || builtClosed != closed || now != builtFrom) {
+    curve = SplineCurve(now, closed);
+    builtFrom = std::move(now);
+    builtClosed = closed;
+    built = true;
+  }
+  return curve;
+}
+
+void Path::OnCreate() {
+  if (points.empty() && Owner().Children().empty())
+    Log::Warning("Path on " + Where(*this) + " has no points and no child objects; it is a single point");
+  PathRegistry::Add(*this);
+}
+
+void Path::OnDestroy() { PathRegistry::Remove(*this); }
+
+void Path::Reflect(TypeBuilder<Path>& b) { b.Field("points", &Path::points).Field("closed", &Path::closed); }
+
+// ---- PathRegistry -----------------------------------------------------------------
+
+Path* PathRegistry::Find(const std::string& name) {
+  PruneEntries();
+  const auto& e = Entries();
+  Path* fallback = nullptr;
+  for (auto it = e.rbegin(); it != e.rend(); ++it) {
+    Path* p = it->Get();
+    if (!p->OwnerPtr() || p->Owner().IsDestroyed() || p->Owner().name != name) continue;
+    if (p->Owner().ActiveInHierarchy()) return p;
+    if (!fallback) fallback = p;
+  }
+  return fallback;
+}
+
+void PathRegistry::Add(Path& path) {
+  Remove(path);
+  Entries().emplace_back(&path);
+}
+
+void PathRegistry::Remove(Path& path) {
+  auto& e = Entries();
+  e.erase(std::remove_if(e.begin(), e.end(), [&path](const Ref<Path>& r) { return !r || r.Get() == &path; }),
+          e.end());
+}
+
+// ---- LoopMode in data ------------------------------------------------------------
+
+bool LoadValue(const DataValue& v, LoopMode& out, LoadContext& ctx) {
+  if (v.IsString()) {
+    const std::string s = v.AsString();
+    if (s == "none") out = LoopMode::None;
+    else if (s == "loop") out = LoopMode::Loop;
+    else if (s == "pingPong") out = LoopMode::PingPong;
+    else {
+      ctx.Error(v.Path(), "unknown loop mode \"" + s + "\"; expected \"none\", \"loop\" or \"pingPong\"");
+      return false;
+    }
+    return true;
+  }
+  if (v.IsInteger()) {
+    const long long x = v.AsInteger();
+    if (x < 0 || x > 2) {
+      ctx.Error(v.Path(), "loop mode " + std::to_string(x) + " is out of range (0 none, 1 loop, 2 pingPong)");
+      return false;
+    }
+    out = static_cast<LoopMode>(x);
+    return true;
+  }
+  ctx.Error(v.Path(), "expected a loop mode (\"none\", \"loop\" or \"pingPong\"), found " + v.KindName());
+  return false;
+}
+
+std::string SaveValue(LoopMode v) {
+  switch (v) {
+    case LoopMode::Loop: return "\"loop\"";
+    case LoopMode::PingPong: return "\"pingPong\"";
+    case LoopMode::None: break;
+  }
+  return "\"none\"";
+}
+
+// ---- PathFollower -----------------------------------------------------------------
+
+void PathFollower::SetPath(Path* newPath) {
+  distance = 0.0f;
+  passes = 0;
+  direction = 1;
+  finished = false;
+  pendingStartPath = false;
+  path = newPath;
+  if (!newPath) return;
+  currentSpeed = std::isfinite(speed) ? std::max(speed, 0.0f) : 0.0f;
+  hasRunningSpeed = true;
+  TweenEngine* tweens = Engine::HasCurrent() ? Engine::Current().Service<TweenEngine>() : nullptr;
+  tweenSequence = tweens ? tweens->NextSequence() : 0;
+  Place(newPath->Curve());
+}
+
+bool PathFollower::SetPathByName(const std::string& name) {
+  Path* p = PathRegistry::Find(name);
+  if (!p) {
+    Log::Error("PathFollower on " + Where(*this) + ": no path named \"" + name +
+               "\" in the path registry; it keeps its current path");
+    return false;
+  }
+  SetPath(p);
+  return true;
+}
+
+void PathFollower::ChangeSpeed(float newSpeed) {
+  if (!std::isfinite(newSpeed)) {
+    Log::Warning("PathFollower on " + Where(*this) + ": speed is not a finite number; it holds still");
+    newSpeed = 0.0f;
+  }
+  currentSpeed = std::max(newSpeed, 0.0f);
+  hasRunningSpeed = true;
+}
+
+Path* PathFollower::CurrentPath() const { return path.Get(); }
+
+float PathFollower::ElapsedFraction() const {
+  Path* p = path.Get();
+  if (!p) return 0.0f;
+  if (finished) return 1.0f;
+  const float length = p->Length();
+  if (length < MinLength) return 0.0f;
+  const float along = std::clamp(distance / length, 0.0f, 1.0f);
+  return static_cast<float>(passes) + (direction > 0 ? along : 1.0f - along);
+}
+
+bool PathFollower::Moving() const {
+  Path* p = path.Get();
+  if (!p || finished || currentSpeed <= 0.0f) return false;
+  if (Engine::HasCurrent())
+    if (const TweenEngine* tweens = Engine::Current().Service<TweenEngine>(); tweens && tweens->Halts(tweenSequence))
+      return false;
+  return p->Length() >= MinLength;
+}
+
+void PathFollower::ResolveStartPath() {
+  if (!pendingStartPath) return;
+  pendingStartPath = false;
+  SetPathByName(startPath);
+}
+
+void PathFollower::Advance(float deltaSeconds) {
+  Path* p = path.Get();
+  if (!p || finished) return;
+  const SplineCurve& curve = p->Curve();
+  const float length = curve.Length();
+  if (length < MinLength) {
+    distance = 0.0f;
+    Place(curve);
+    return;
+  }
+  // The path may have shrunk since the last frame.
+  distance = std::clamp(distance, 0.0f, length);
+  float remaining = currentSpeed * std::max(deltaSeconds, 0.0f);
+  // At most one end is met before whole passes are skipped at once, and one after.
+  for (int guard = 0; remaining > 0.0f && guard < 4; ++guard) {
+    const float room = direction > 0 ? length - distance : distance;
+    if (remaining < room) {
+      distance += static_cast<float>(direction) * remaining;
+      break;
+    }
+    remaining -= room;
+    distance = direction > 0 ? length : 0.0f;
+    if (loopMode == LoopMode::None) {
+      finished = true;
+      passes = 1;
+      break;
+    }
+    passes = passes < std::numeric_limits<int>::max() ? passes + 1 : passes;
+    if (loopMode == LoopMode::Loop) distance = 0.0f;
+    else direction = -direction;
+    if (remaining >= length) {
+      const float whole = std::floor(remaining / length);
+      const int wholePasses = static_cast<int>(std::min(whole, 1e9f));
+      passes = passes <= std::numeric_limits<int>::max() - wholePasses ? passes + wholePasses
+                                                                        : std::numeric_limits<int>::max();
+      if (loopMode == LoopMode::PingPong && wholePasses % 2 == 1) {
+        distance = direction > 0 ? length : 0.0f;
+        direction = -direction;
+      }
+      remaining = std::fmod(remaining, length);
+    }
+  }
+  Place(curve);
+}
+
+void PathFollower::Place(const SplineCurve& curve) {
+  SceneObject& o = Owner();
+  o.SetPosition(curve.PointAtDistance(distance) + glm::vec3(0.0f, heightOffset, 0.0f));
+  if (!orientToPath) return;
+  const glm::vec3 forward = curve.TangentAtDistance(distance) * static_cast<float>(direction);
+  if (glm::dot(forward, forward) < 1e-12f) return;
+  glm::vec3 up(0.0f, 1.0f, 0.0f);
+  if (std::abs(glm::dot(glm::normalize(forward), up)) > 0.9999f) up = glm::vec3(0.0f, 0.0f, 1.0f);
+  // quatLookAtLH turns +z to `forward`.
+  o.SetRotation(glm::quatLookAtLH(glm::normalize(forward), up));
+}
+
+void PathFollower::OnCreate() {
+  if (startPath.empty() || path) return;
+  // The path may come later in the file, so a miss is tried again at the first step.
+  if (Path* p = PathRegistry::Find(startPath)) SetPath(p);
+  else pendingStartPath = true;
+}
+
+void PathFollower::OnActivate() {
+  if (!Engine::HasCurrent()) return;
+  if (PathSystem* system = Engine::Current().Service<PathSystem>()) system->Add(*this);
+}
+
+void PathFollower::OnDeactivate() {
+  if (!Engine::HasCurrent()) return;
+  if (PathSystem* system = Engine::Current().Service<PathSystem>()) system->Remove(*this);
+}
+
+void PathFollower::Reflect(TypeBuilder<PathFollower>& b) {
+  b.Field("speed", &PathFollower::speed)
+      .Field("loopMode", &PathFollower::loopMode)
+      .Field("orientToPath", &PathFollower::orientToPath)
+      .Field("heightOffset", &PathFollower::heightOffset)
+      .Field("startPath", &PathFollower::startPath)
+      .Op("ChangeSpeed", &PathFollower::ChangeSpeed)
+      .Op("SetPathByName", &PathFollower::SetPathByNameFromData);
+}
+
+}  // namespace ml

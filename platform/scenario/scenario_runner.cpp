@@ -1,0 +1,709 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+// The scenario runner: checks a whole script, then runs its steps in order on the
+// real engine, stepping frames of 1/fps seconds. Reads and sets go through the
+// probes (scenario_probe.h); calls through the reflection's declared operations;
+// clicks through the UI's pointer path.
+#include "platform/scenario/scenario_runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/object/engine.h"
+#include "platform/reflect/data_value.h"
+#include "platform/reflect/event_list.h"
+#include "platform/reflect/type_registry.h"
+#include "platform/scenario/object_selector.h"
+#include "platform/scenario/scenario_probe.h"
+#include "platform/scene/json_text.h"
+
+namespace ml {
+namespace {
+
+using nlohmann::json;
+using Line = nlohmann::ordered_json;
+
+// Each step is an object with one of these members, plus the listed extras.
+struct StepKind {
+  const char* name;
+  std::vector<std::string> extras;
+};
+
+const std::vector<StepKind>& StepKinds() {
+  static const std::vector<StepKind> kinds = {
+      {"store", {}},  {"load", {}},          {"run", {}},    {"frames", {}}, {"run_until", {"timeout"}},
+      {"axis", {"value"}}, {"call", {}}, {"click", {"frames"}}, {"set", {"value"}}, {"read", {}},
+      {"expect", {}},
+  };
+  return kinds;
+}
+
+std::string KindList() {
+  std::string s;
+  for (const StepKind& k : StepKinds()) s += (s.empty() ? "" : ", ") + std::string(k.name);
+  return s;
+}
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+bool IsComparator(const std::string& key) {
+  return key == "equals" || key == "near" || key == "less" || key == "greater" || key == "contains";
+}
+
+// Numbers compare by value whether written with a fraction or not; other values by
+// kind and content.
+bool SameValue(const json& a, const json& b) {
+  if (a.is_number() && b.is_number()) return a.get<double>() == b.get<double>();
+  if (a.is_array() && b.is_array()) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!SameValue(a[i], b[i])) return false;
+    return true;
+  }
+  if (a.is_object() && b.is_object()) {
+    if (a.size() != b.size()) return false;
+    for (auto it = a.begin(); it != a.end(); ++it)
+      if (!b.contains(it.key()) || !SameValue(*it, b[it.key()])) return false;
+    return true;
+  }
+  return a == b;
+}
+
+bool Near(const json& a, const json& b, double tolerance) {
+  if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) <= tolerance;
+  if (a.is_array() && b.is_array() && a.size() == b.size()) {
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!Near(a[i], b[i], tolerance)) return false;
+    return true;
+  }
+  return false;
+}
+
+bool Contains(const json& a, const json& b) {
+  if (a.is_string() && b.is_string()) return a.get<std::string>().find(b.get<std::string>()) != std::string::npos;
+  if (a.is_array())
+    return std::any_of(a.begin(), a.end(), [&b](const json& e) { return SameValue(e, b); });
+  return false;
+}
+
+class ScriptRunner {
+ public:
+  ScriptRunner(Engine& engine, std::ostream& out, const std::string& scriptName)
+      : engine(engine), out(out), scriptName(scriptName) {}
+
+  int Run(const std::string& text) {
+    std::string error;
+    if (!ParseJsonText(text, doc, error)) return Abort(-1, "", scriptName + ": " + error);
+    if (!CheckScript(error)) return Abort(failedStep, failedKind, error);
+    const json& steps = doc["steps"];
+    for (size_t i = 0; i < steps.size(); ++i) {
+      const int index = static_cast<int>(i);
+      const std::string kind = KindOf(steps[i]);
+      if (!RunStep(steps[i], kind, index, error)) return Abort(index, kind, error);
+    }
+    Line done;
+    done["result"] = "passed";
+    done["steps"] = steps.size();
+    done["frames"] = frames;
+    done["seconds"] = static_cast<double>(frames) / fps;
+    out << done.dump() << "\n";
+    out.flush();
+    return 0;
+  }
+
+ private:
+  // ---- checking ------------------------------------------------------------------
+
+  bool CheckScript(std::string& error) {
+    if (!doc.is_object()) return Fail(-1, "", "/", "a script is an object {\"fps\": 60, \"steps\": [...]}", error);
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "fps" && it.key() != "steps" && it.key() != "comment")
+        return Fail(-1, "", "/" + it.key(), "unknown key (a script has \"fps\", \"steps\" and \"comment\")", error);
+    if (doc.contains("fps")) {
+      const json& f = doc["fps"];
+      if (!f.is_number() || f.get<double>() < 1.0 || f.get<double>() > 1000.0)
+        return Fail(-1, "", "/fps", "expected frames per second from 1 to 1000", error);
+      fps = f.get<double>();
+    }
+    if (!doc.contains("steps") || !doc["steps"].is_array())
+      return Fail(-1, "", "/steps", "a script needs an array of steps", error);
+    const json& steps = doc["steps"];
+    for (size_t i = 0; i < steps.size(); ++i)
+      if (!CheckStep(steps[i], static_cast<int>(i), error)) return false;
+    return true;
+  }
+
+  bool CheckStep(const json& step, int index, std::string& error) {
+    const std::string path = "/steps/" + std::to_string(index);
+    if (!step.is_object()) return Fail(index, "", path, "a step is an object such as {\"run\": 1.5}", error);
+    const std::string kind = KindOf(step);
+    if (kind.empty()) {
+      std::string keys;
+      for (auto it = step.begin(); it != step.end(); ++it) keys += (keys.empty() ? "" : ", ") + Quote(it.key());
+      return Fail(index, "", path,
+                  "no step kind among " + (keys.empty() ? std::string("no keys") : keys) + " (expected one of " +
+                      KindList() + ")",
+                  error);
+    }
+    const StepKind* k = FindKind(kind);
+    for (auto it = step.begin(); it != step.end(); ++it) {
+      const std::string& key = it.key();
+      if (key == kind || key == "comment") continue;
+      const bool extra = std::find(k->extras.begin(), k->extras.end(), key) != k->extras.end();
+      if (!extra && FindKind(key)) return Fail(index, kind, path, "a step has one kind; found both " + Quote(kind) + " and " + Quote(key), error);
+      if (!extra) return Fail(index, kind, path + "/" + key, "unknown key for a " + Quote(kind) + " step", error);
+    }
+    const json& v = step[kind];
+    const std::string at = path + "/" + kind;
+    std::string problem;
+    bool ok = true;
+    if (kind == "store") ok = CheckStore(v, at, problem);
+    else if (kind == "load") ok = CheckLoad(v, problem);
+    else if (kind == "run") ok = CheckSeconds(v, false, problem);
+    else if (kind == "frames") ok = CheckCount(v, 0, problem);
+    else if (kind == "run_until") {
+      ok = CheckCondition(v, at, problem);
+      if (ok && (!step.contains("timeout") || !CheckSeconds(step["timeout"], true, problem))) {
+        if (problem.empty()) problem = "a run_until step needs a \"timeout\" in seconds";
+        return Fail(index, kind, path + "/timeout", problem, error);
+      }
+    } else if (kind == "axis") {
+      ok = v.is_string() && !v.get<std::string>().empty();
+      if (!ok) problem = "expected the name of an axis such as \"Horizontal\"";
+      else if (!step.contains("value") || !step["value"].is_number())
+        return Fail(index, kind, path + "/value", "an axis step needs a number \"value\" in -1..1", error);
+    } else if (kind == "call") ok = CheckCall(v, at, problem);
+    else if (kind == "click") {
+      ObjectSelector s;
+      ok = ObjectSelector::Parse(DataValue(&v, at), s, problem);
+      if (ok && step.contains("frames") && !CheckCount(step["frames"], 1, problem))
+        return Fail(index, kind, path + "/frames", problem, error);
+    } else if (kind == "set") {
+      const ScenarioProbe* probe = nullptr;
+      ok = CheckRead(v, at, probe, problem);
+      if (ok && !probe->write) {
+        ok = false;
+        problem = Quote(probe->key) + " can be read but not set";
+      }
+      if (ok && !step.contains("value")) return Fail(index, kind, path, "a set step needs a \"value\"", error);
+    } else if (kind == "read") {
+      const ScenarioProbe* probe = nullptr;
+      ok = CheckRead(v, at, probe, problem);
+    } else if (kind == "expect") ok = CheckCondition(v, at, problem);
+    if (!ok) return Fail(index, kind, problem.rfind("/", 0) == 0 ? "" : at, problem, error);
+    return true;
+  }
+
+  bool CheckStore(const json& v, const std::string& at, std::string& problem) {
+    if (!v.is_object() || v.empty()) {
+      problem = "expected an object of keys and numbers, {\"Currency\": 500, \"Volume\": 0.5}";
+      return false;
+    }
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      const bool isInt = it->is_number_integer() && it->get<long long>() >= std::numeric_limits<int32_t>::min() &&
+                         it->get<long long>() <= std::numeric_limits<int32_t>::max();
+      if (!isInt && !it->is_number_float()) {
+        problem = at + "/" + it.key() + ": a stored key holds a 32-bit integer or a number with a fraction";
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool CheckLoad(const json& v, std::string& problem) {
+    const std::vector<std::string>& list = engine.BuildList();
+    std::string names;
+    for (const std::string& n : list) names += (names.empty() ? "" : ", ") + n;
+    if (v.is_string()) {
+      if (std::find(list.begin(), list.end(), v.get<std::string>()) != list.end()) return true;
+      problem = "scene " + Quote(v.get<std::string>()) + " is not in the build list (" + names + ")";
+      return false;
+    }
+    if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < static_cast<long long>(list.size()))
+      return true;
+    problem = "expected a scene name or a build index from 0 to " + std::to_string(static_cast<int>(list.size()) - 1) +
+              " (" + names + ")";
+    return false;
+  }
+
+  static bool CheckSeconds(const json& v, bool positive, std::string& problem) {
+    if (v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() <= 1e6 &&
+        (positive ? v.get<double>() > 0.0 : v.get<double>() >= 0.0))
+      return true;
+    problem = positive ? "expected a number of seconds above 0" : "expected a number of seconds, 0 or more";
+    return false;
+  }
+
+  static bool CheckCount(const json& v, long long least, std::string& problem) {
+    if (v.is_number_integer() && v.get<long long>() >= least && v.get<long long>() <= 100000000) return true;
+    problem = "expected a whole number of frames, " + std::to_string(least) + " or more";
+    return false;
+  }
+
+  // A read: one probe's key plus that probe's options; selectors are parsed now.
+  bool CheckRead(const json& v, const std::string& at, const ScenarioProbe*& probe, std::string& problem) {
+    const ScenarioProbes& probes = ScenarioProbes::Get();
+    std::string list;
+    for (const std::string& k : probes.Keys()) list += (list.empty() ? "" : ", ") + k;
+    if (!v.is_object()) {
+      problem = at + ": expected a read such as {\"store\": \"Currency\"} (one of " + list + ")";
+      return false;
+    }
+    probe = nullptr;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      const ScenarioProbe* p = probes.Find(it.key());
+      if (!p) continue;
+      if (probe) {
+        problem = at + ": a read names one thing; found both " + Quote(probe->key) + " and " + Quote(p->key);
+        return false;
+      }
+      probe = p;
+    }
+    if (!probe) {
+      problem = at + ": nothing to read in " + v.dump() + " (expected one of " + list + ")";
+      return false;
+    }
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      if (it.key() == probe->key || it.key() == "comment") continue;
+      if (std::find(probe->options.begin(), probe->options.end(), it.key()) == probe->options.end()) {
+        std::string opts;
+        for (const std::string& o : probe->options) opts += (opts.empty() ? "" : ", ") + Quote(o);
+        problem = at + "/" + it.key() + ": unknown key for a " + Quote(probe->key) + " read" +
+                  (opts.empty() ? std::string(" (it takes no other keys)") : " (it takes " + opts + ")");
+        return false;
+      }
+    }
+    for (const std::string& member : probe->selectors) {
+      if (!v.contains(member)) {
+        problem = at + ": a " + Quote(probe->key) + " read needs an object selector in " + Quote(member);
+        return false;
+      }
+      ObjectSelector s;
+      std::string why;
+      if (!ObjectSelector::Parse(DataValue(&v[member], at + "/" + member), s, why)) {
+        problem = at + "/" + member + ": " + why;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool CheckCondition(const json& v, const std::string& at, std::string& problem) {
+    if (!v.is_object() || !v.contains("read")) {
+      problem = at + ": expected {\"read\": {...}, \"equals\" | \"near\" | \"less\" | \"greater\" | \"contains\": value}";
+      return false;
+    }
+    const ScenarioProbe* probe = nullptr;
+    if (!CheckRead(v["read"], at + "/read", probe, problem)) return false;
+    int comparators = 0;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      const std::string& key = it.key();
+      const std::string where = at + "/" + key;
+      if (key == "read" || key == "comment") continue;
+      if (key == "tolerance") {
+        if (!v.contains("near") || !it->is_number() || it->get<double>() < 0.0) {
+          problem = where + ": a tolerance is a number of 0 or more, given with \"near\"";
+          return false;
+        }
+        continue;
+      }
+      if (!IsComparator(key)) {
+        problem = where + ": unknown key (expected \"equals\", \"near\" with \"tolerance\", \"less\", \"greater\" or "
+                          "\"contains\")";
+        return false;
+      }
+      ++comparators;
+      const bool numeric = key == "less" || key == "greater";
+      if (numeric && !it->is_number()) {
+        problem = where + ": expected a number";
+        return false;
+      }
+      if (key == "near" && !it->is_number() && !(it->is_array() && !it->empty() &&
+                                                   std::all_of(it->begin(), it->end(),
+                                                               [](const json& e) { return e.is_number(); }))) {
+        problem = where + ": expected a number or an array of numbers";
+        return false;
+      }
+    }
+    if (comparators == 0) {
+      problem = at + ": nothing to compare with (give \"equals\", \"near\", \"less\", \"greater\" or \"contains\")";
+      return false;
+    }
+    return true;
+  }
+
+  bool CheckCall(const json& v, const std::string& at, std::string& problem) {
+    if (!v.is_object() || !v.contains("object") || !v.contains("op") || !v["op"].is_string()) {
+      problem = at + ": expected {\"object\": selector, \"component\": type, \"op\": name, \"arg\": value}";
+      return false;
+    }
+    for (auto it = v.begin(); it != v.end(); ++it)
+      if (it.key() != "object" && it.key() != "component" && it.key() != "op" && it.key() != "arg" &&
+          it.key() != "comment") {
+        problem = at + "/" + it.key() + ": unknown key (a call has \"object\", \"component\", \"op\" and \"arg\")";
+        return false;
+      }
+    ObjectSelector s;
+    std::string why;
+    if (!ObjectSelector::Parse(DataValue(&v["object"], at + "/object"), s, why)) {
+      problem = at + "/object: " + why;
+      return false;
+    }
+    if (!v.contains("component")) return true;  // the object's own operation, or the first component's
+    if (!v["component"].is_string()) {
+      problem = at + "/component: expected a component type name";
+      return false;
+    }
+    const std::string typeName = v["component"].get<std::string>();
+    const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+    if (!type) {
+      problem = at + "/component: unknown component type " + Quote(typeName);
+      return false;
+    }
+    const OpInfo* op = type->FindOp(v["op"].get<std::string>());
+    if (!op) {
+      problem = at + "/op: " + typeName + " has no operation " + Quote(v["op"].get<std::string>());
+      return false;
+    }
+    OpArg arg;
+    return MakeArg(*op, typeName, v, at, arg, problem, false);
+  }
+
+  // The argument of a call, checked against the operation's declared kind. Object
+  // arguments are selectors, found only when `resolve` is set (at run time).
+  bool MakeArg(const OpInfo& op, const std::string& typeName, const json& call, const std::string& at, OpArg& arg,
+               std::string& problem, bool resolve) {
+    const bool has = call.contains("arg") && !call["arg"].is_null();
+    const json& a = has ? call["arg"] : call;
+    const std::string where = has ? at + "/arg" : at;
+    const std::string what = typeName + "." + op.name + " takes " + ArgKindName(op.arg);
+    arg.kind = op.arg;
+    bool ok = true;
+    switch (op.arg) {
+      case ArgKind::None: ok = !has; break;
+      case ArgKind::Bool:
+        ok = has && a.is_boolean();
+        if (ok) arg.b = a.get<bool>();
+        break;
+      case ArgKind::Int:
+        ok = has && a.is_number_integer() && a.get<long long>() >= std::numeric_limits<int32_t>::min() &&
+             a.get<long long>() <= std::numeric_limits<int32_t>::max();
+        if (ok) arg.i = static_cast<int>(a.get<long long>());
+        break;
+      case ArgKind::Float:
+        ok = has && a.is_number();
+        if (ok) arg.f = a.get<float>();
+        break;
+      case ArgKind::String:
+        ok = has && a.is_string();
+        if (ok) arg.s = a.get<std::string>();
+        break;
+      case ArgKind::Object: {
+        if (!has) break;  // an unset object
+        ObjectSelector s;
+        std::string why;
+        if (!ObjectSelector::Parse(DataValue(&a, where), s, why)) {
+          problem = where + ": " + why;
+          return false;
+        }
+        if (resolve) {
+          SceneObject* o = s.Find(engine, false, why);
+          if (!o) {
+            problem = where + ": " + why;
+            return false;
+          }
+          arg.object = o;
+        }
+        break;
+      }
+    }
+    if (!ok) problem = where + ": " + what + (has ? ", found " + DataValue(&a, where).KindName() : "");
+    return ok;
+  }
+
+  // ---- running -------------------------------------------------------------------
+
+  bool RunStep(const json& step, const std::string& kind, int index, std::string& error) {
+    const std::string at = "/steps/" + std::to_string(index) + "/" + kind;
+    const json& v = step[kind];
+    if (kind == "store") {
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        if (it->is_number_integer()) engine.store.SetInt(it.key(), static_cast<int32_t>(it->get<long long>()));
+        else engine.store.SetFloat(it.key(), it->get<float>());
+      }
+      return true;
+    }
+    if (kind == "load") {
+      const bool ok = v.is_string() ? engine.LoadScene(v.get<std::string>()) : engine.LoadScene(v.get<int>());
+      if (!ok) error = at + ": scene " + v.dump() + " did not load (the log above says why)";
+      return ok;
+    }
+    if (kind == "run") {
+      StepFrames(static_cast<long long>(std::llround(v.get<double>() * fps)));
+      return true;
+    }
+    if (kind == "frames") {
+      StepFrames(v.get<long long>());
+      return true;
+    }
+    if (kind == "run_until") return RunUntil(v, step["timeout"].get<double>(), at, index, error);
+    if (kind == "axis") {
+      engine.axes.Set(v.get<std::string>(), step["value"].get<float>(), "script");
+      return true;
+    }
+    if (kind == "call") return Call(v, at, error);
+    if (kind == "click") {
+      ObjectSelector s;
+      ObjectSelector::Parse(DataValue(&v, at), s, error);
+      SceneObject* o = s.Find(engine, false, error);
+      if (!o || !ScenarioClick(engine, *o, error)) {
+        error = at + ": " + error;
+        return false;
+      }
+      // The press and release are handled in the input phase of the next frame.
+      StepFrames(step.contains("frames") ? step["frames"].get<long long>() : 1);
+      return true;
+    }
+    if (kind == "set") {
+      const ScenarioProbe* probe = ProbeOf(v);
+      const DataValue spec(&v, at);
+      ScenarioQuery q(engine, spec, probe->key, scriptName);
+      const json& value = step["value"];
+      if (!probe->write(q, DataValue(&value, "/steps/" + std::to_string(index) + "/value")) || q.Failed()) {
+        error = Located(at, q.Failed() ? q.Error() : "the value could not be set");
+        return false;
+      }
+      return true;
+    }
+    if (kind == "read") {
+      json value;
+      if (!Read(v, at, value, error)) {
+        error = Located(at, error);
+        return false;
+      }
+      Line line;
+      line["step"] = index;
+      line["read"] = v;
+      line["value"] = value;
+      out << line.dump() << "\n";
+      return true;
+    }
+    if (kind == "expect") {
+      json value;
+      std::string problem;
+      const bool read = Read(v["read"], at + "/read", value, problem);
+      const bool ok = read && Holds(v, value, problem);
+      Line line;
+      line["step"] = index;
+      line["expect"] = v;
+      line["value"] = read ? value : json();
+      line["ok"] = ok;
+      if (!ok) line["error"] = problem;
+      out << line.dump() << "\n";
+      if (!ok) error = at + ": " + problem;
+      return ok;
+    }
+    error = at + ": unknown step kind";
+    return false;
+  }
+
+  bool RunUntil(const json& cond, double timeout, const std::string& at, int index, std::string& error) {
+    const long long limit = static_cast<long long>(std::ceil(timeout * fps - 1e-9));
+    long long stepped = 0;
+    json value;
+    std::string problem;
+    bool read = false, ok = false;
+    for (;;) {
+      // Until it holds, a read that fails (an object not there yet) only means "not yet".
+      problem.clear();
+      read = Read(cond["read"], at + "/read", value, problem);
+      ok = read && Holds(cond, value, problem);
+      if (ok || stepped >= limit) break;
+      StepFrames(1);
+      ++stepped;
+    }
+    Line line;
+    line["step"] = index;
+    line["run_until"] = cond;
+    line["value"] = read ? value : json();
+    line["ok"] = ok;
+    line["seconds"] = static_cast<double>(stepped) / fps;
+    if (!ok) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%g", timeout);
+      error = at + ": timed out after " + buf + " s: " + problem;
+      line["error"] = "timed out after " + std::string(buf) + " s: " + problem;
+    }
+    out << line.dump() << "\n";
+    return ok;
+  }
+
+  bool Call(const json& v, const std::string& at, std::string& error) {
+    ObjectSelector s;
+    ObjectSelector::Parse(DataValue(&v["object"], at + "/object"), s, error);
+    SceneObject* o = s.Find(engine, false, error);
+    if (!o) {
+      error = at + "/object: " + error;
+      return false;
+    }
+    const std::string opName = v["op"].get<std::string>();
+    const TypeInfo* type = nullptr;
+    Component* target = nullptr;
+    const OpInfo* op = nullptr;
+    if (v.contains("component")) {
+      type = TypeRegistry::Get().Find(v["component"].get<std::string>());
+      target = o->GetComponent(*type);
+      if (!target) {
+        error = at + ": object " + Quote(o->Path()) + " has no " + type->name;
+        return false;
+      }
+      op = type->FindOp(opName);
+    } else if ((op = SceneObjectOps().FindOp(opName))) {
+      type = &SceneObjectOps();
+    } else {
+      for (const auto& c : o->Components())
+        if ((op = c->Type().FindOp(opName))) {
+          target = c.get();
+          type = &c->Type();
+          break;
+        }
+      if (!op) {
+        error = at + "/op: no component of " + Quote(o->Path()) + " has an operation " + Quote(opName);
+        return false;
+      }
+    }
+    OpArg arg;
+    if (!MakeArg(*op, type->name, v, at, arg, error, true)) return false;
+    if (target) op->call(*target, arg);
+    else CallOperation(*o, type, *op, arg);
+    return true;
+  }
+
+  bool Read(const json& spec, const std::string& at, json& value, std::string& error) {
+    const ScenarioProbe* probe = ProbeOf(spec);
+    const DataValue view(&spec, at);
+    ScenarioQuery q(engine, view, probe->key, scriptName);
+    std::string text;
+    if (!probe->read(q, text) || q.Failed()) {
+      error = q.Failed() ? q.Error() : "the read failed";
+      return false;
+    }
+    std::string parseError;
+    if (!ParseJsonText(text, value, parseError)) {
+      error = "the " + Quote(probe->key) + " read gave malformed JSON: " + parseError;
+      return false;
+    }
+    return true;
+  }
+
+  // Every comparator given must hold; `problem` says what was read and expected.
+  static bool Holds(const json& cond, const json& value, std::string& problem) {
+    for (auto it = cond.begin(); it != cond.end(); ++it) {
+      const std::string& key = it.key();
+      if (!IsComparator(key)) continue;
+      bool ok = false;
+      std::string expected = key + " " + it->dump();
+      if (key == "equals") ok = SameValue(value, *it);
+      else if (key == "near") {
+        const double tolerance = cond.contains("tolerance") ? cond["tolerance"].get<double>() : 1e-3;
+        ok = Near(value, *it, tolerance);
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", tolerance);
+        expected += " within " + std::string(buf);
+      } else if (key == "less") ok = value.is_number() && value.get<double>() < it->get<double>();
+      else if (key == "greater") ok = value.is_number() && value.get<double>() > it->get<double>();
+      else if (key == "contains") ok = Contains(value, *it);
+      if (!ok) {
+        problem = "read " + value.dump() + ", expected " + expected;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void StepFrames(long long count) {
+    const float dt = static_cast<float>(1.0 / fps);
+    for (long long i = 0; i < count; ++i) {
+      engine.Step(dt);
+      ++frames;
+    }
+  }
+
+  static const StepKind* FindKind(const std::string& name) {
+    for (const StepKind& k : StepKinds())
+      if (name == k.name) return &k;
+    return nullptr;
+  }
+
+  // The step's kind: its member that names a kind, or, where an extra shares a
+  // kind's name ("frames" of a click), the kind that takes the others as extras.
+  static std::string KindOf(const json& step) {
+    if (!step.is_object()) return {};
+    std::vector<const StepKind*> present;
+    for (auto it = step.begin(); it != step.end(); ++it)
+      if (const StepKind* k = FindKind(it.key())) present.push_back(k);
+    for (const StepKind* k : present) {
+      bool takesOthers = true;
+      for (const StepKind* other : present)
+        if (other != k && std::find(k->extras.begin(), k->extras.end(), other->name) == k->extras.end())
+          takesOthers = false;
+      if (takesOthers) return k->name;
+    }
+    return present.empty() ? std::string() : present[0]->name;
+  }
+
+  static const ScenarioProbe* ProbeOf(const json& spec) {
+    for (auto it = spec.begin(); it != spec.end(); ++it)
+      if (const ScenarioProbe* p = ScenarioProbes::Get().Find(it.key())) return p;
+    return nullptr;
+  }
+
+  // Messages that already say where (a JSON path, or the file and a path) stand
+  // as they are; others are placed at `at`.
+  std::string Located(const std::string& at, const std::string& message) const {
+    if (message.rfind("/", 0) == 0 || message.rfind(scriptName + ": ", 0) == 0) return message;
+    return at + ": " + message;
+  }
+
+  bool Fail(int index, const std::string& kind, const std::string& path, const std::string& message,
+            std::string& error) {
+    failedStep = index;
+    failedKind = kind;
+    error = path.empty() ? message : path + ": " + message;
+    return false;
+  }
+
+  int Abort(int index, const std::string& kind, const std::string& error) {
+    Line line;
+    line["result"] = "failed";
+    if (index >= 0) line["step"] = index;
+    if (!kind.empty()) line["kind"] = kind;
+    line["error"] = error.rfind(scriptName + ": ", 0) == 0 ? error : scriptName + ": " + error;
+    line["frames"] = frames;
+    out << line.dump() << "\n";
+    out.flush();
+    return 1;
+  }
+
+  Engine& engine;
+  std::ostream& out;
+  std::string scriptName;
+  json doc;
+  double fps = 60.0;
+  long long frames = 0;
+  int failedStep = -1;
+  std::string failedKind;
+};
+
+}  // namespace
+
+int RunScript(Engine& engine, const std::string& scriptText, std::ostream& out, const std::string& scriptName) {
+  ScriptRunner runner(engine, out, scriptName);
+  return runner.Run(scriptText);
+}
+
+}  // namespace ml

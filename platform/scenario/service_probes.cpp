@@ -1,0 +1,106 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+// The scenario probes and actions that go through engine services: animation
+// parameters, the audio listener and button clicks through the UI's pointer path.
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_system.h"
+#include "platform/object/engine.h"
+#include "platform/reflect/data_value.h"
+#include "platform/reflect/load_context.h"
+#include "platform/scenario/scenario_probe.h"
+#include "platform/ui/ui_system.h"
+
+namespace ml {
+namespace {
+
+Animator* FindAnimator(ScenarioQuery& q) {
+  SceneObject* o = q.Object();
+  if (!o) return nullptr;
+  Animator* a = o->GetComponent<Animator>();
+  if (!a) q.Fail("object \"" + o->Path() + "\" has no Animator");
+  return a;
+}
+
+// {"anim": sel, "param": "Crashed"}: an integer parameter of the object's Animator.
+ScenarioProbe AnimProbe() {
+  ScenarioProbe p;
+  p.key = "anim";
+  p.options = {"param"};
+  p.selectors = {"anim"};
+  p.read = [](ScenarioQuery& q, std::string& value) {
+    const std::string param = q.String("param");
+    Animator* a = q.Failed() ? nullptr : FindAnimator(q);
+    if (!a) return false;
+    value = std::to_string(a->GetInteger(param));
+    return true;
+  };
+  p.write = [](ScenarioQuery& q, const DataValue& value) {
+    const std::string param = q.String("param");
+    Animator* a = q.Failed() ? nullptr : FindAnimator(q);
+    if (!a) return false;
+    LoadContext ctx(q.scriptName, q.engine.assets);
+    int32_t v = 0;
+    if (!LoadValue(value, v, ctx)) return q.Fail(ctx.Errors()[0]);
+    a->SetInteger(param, v);
+    return true;
+  };
+  return p;
+}
+
+// {"listener": "volume" | "paused"}. Without an audio service the listener reads
+// as its defaults, full volume and playing.
+ScenarioProbe ListenerProbe() {
+  ScenarioProbe p;
+  p.key = "listener";
+  p.read = [](ScenarioQuery& q, std::string& value) {
+    const std::string what = q.String("listener");
+    if (q.Failed()) return false;
+    const AudioSystem* audio = q.engine.Service<AudioSystem>();
+    const AudioListener listener = audio ? audio->listener : AudioListener();
+    if (what == "volume") value = SaveValue(listener.volume);
+    else if (what == "paused") value = SaveValue(listener.paused);
+    else return q.Fail(q.Value().Path() + ": expected \"volume\" or \"paused\"");
+    return true;
+  };
+  p.write = [](ScenarioQuery& q, const DataValue& value) {
+    const std::string what = q.String("listener");
+    if (q.Failed()) return false;
+    AudioSystem* audio = q.engine.Service<AudioSystem>();
+    if (!audio) return q.Fail("this build has no audio service, so the listener cannot be set");
+    LoadContext ctx(q.scriptName, q.engine.assets);
+    bool ok = false;
+    if (what == "volume") ok = LoadValue(value, audio->listener.volume, ctx);
+    else if (what == "paused") ok = LoadValue(value, audio->listener.paused, ctx);
+    else return q.Fail(q.Value().Path() + ": expected \"volume\" or \"paused\"");
+    return ok || q.Fail(ctx.Errors()[0]);
+  };
+  return p;
+}
+
+}  // namespace
+
+void AddServiceProbes(ScenarioProbes& probes) {
+  probes.Add(AnimProbe());
+  probes.Add(ListenerProbe());
+}
+
+bool ScenarioClick(Engine& engine, SceneObject& object, std::string& error) {
+  UiSystem* ui = engine.Service<UiSystem>();
+  if (!ui) {
+    error = "this build has no UI service, so \"" + object.Path() + "\" cannot be clicked";
+    return false;
+  }
+  if (!object.ActiveInHierarchy()) {
+    error = "\"" + object.Path() + "\" cannot be clicked: it is inactive";
+    return false;
+  }
+  if (!ui->Click(object)) {
+    error = "\"" + object.Path() +
+            "\" cannot be clicked: it is not the widget hit at its centre (hidden canvas, covered, "
+            "no hit target) or it is not interactable";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ml

@@ -1,0 +1,19 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#include "platform/ui/text_mesh.h"
+
+#include "platform/reflect/type_builder.h"
+#include "platform/ui/font.h"
+
+namespace ml {
+
+void TextMesh::Reflect(TypeBuilder<TextMesh>& b) {
+  b.Field("text", &TextMesh::text)
+      .Field("color", &TextMesh::color)
+      .Field("size", &TextMesh::size)
+      .Field("alignment", &TextMesh::alignment)
+      .Field("font", &TextMesh::font)
+      .Op("SetText", &TextMesh::SetText);
+}
+
+}  // namespace ml

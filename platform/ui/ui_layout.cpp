@@ -1,0 +1,169 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#include "platform/ui/ui_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/object/scene_object.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/ui_widgets.h"
+
+namespace ml {
+
+namespace {
+
+// How one object's local space maps to the screen: a point p (reference units,
+// relative to the object's pivot) lands at origin + unit * p. The object's own
+// rectangle in that space starts at rectMin and spans rectSize.
+struct Frame {
+  glm::vec2 origin{0.0f};
+  glm::vec2 unit{1.0f};
+  glm::vec2 rectMin{0.0f};
+  glm::vec2 rectSize{0.0f};
+  glm::vec4 clip{0.0f};
+};
+
+glm::vec4 Intersect(const glm::vec4& a, const glm::vec4& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.z, b.x + b.z), y1 = std::min(a.y + a.w, b.y + b.w);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+glm::vec2 Finite(const glm::vec2& v, const glm::vec2& fallback) {
+  return {std::isfinite(v.x) ? v.x : fallback.x, std::isfinite(v.y) ? v.y : fallback.y};
+}
+
+// Sliders and scrollbars drive the anchors of their fill and handle before those
+// are laid out.
+void PlaceParts(SceneObject& object) {
+  if (const Slider* s = object.GetComponent<Slider>()) {
+    const float t = s->NormalizedValue();
+    if (RectTransform* fill = s->fillRect.Get()) fill->anchorMax.x = t;
+    if (RectTransform* handle = s->handleRect.Get()) handle->anchorMin.x = handle->anchorMax.x = t;
+  }
+  if (const Scrollbar* b = object.GetComponent<Scrollbar>()) {
+    if (RectTransform* handle = b->handleRect.Get()) {
+      const int axis = b->direction == 1 ? 1 : 0;
+      const float start = b->Value() * (1.0f - b->size);
+      handle->anchorMin[axis] = start;
+      handle->anchorMax[axis] = start + b->size;
+    }
+  }
+}
+
+class Layouter {
+ public:
+  explicit Layouter(std::vector<SceneObject*>& visible) : visible(visible) {}
+
+  void Canvas(ml::Canvas& canvas, int width, int height) {
+    SceneObject& root = canvas.Owner();
+    const float s = canvas.ScaleFactor(width, height);
+    const glm::vec2 screen(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
+    // World units under the canvas are screen pixels.
+    const glm::vec3 scale(s, s, 1.0f);
+    if (root.LocalScale() != scale) root.SetLocalScale(scale);
+    Frame f;
+    f.unit = glm::vec2(s);
+    f.rectSize = screen / s;
+    f.clip = {0.0f, 0.0f, screen.x, screen.y};
+    if (RectTransform* rt = root.GetComponent<RectTransform>()) {
+      rt->screenRect = f.clip;
+      rt->clipRect = f.clip;
+      rt->unitScale = glm::vec2(1.0f);
+    }
+    const bool drawn = canvas.drawing;
+    if (drawn) visible.push_back(&root);
+    Visit(root, f, drawn);
+    ClipScrollViews();
+  }
+
+ private:
+  void Visit(SceneObject& parent, const Frame& pf, bool drawn) {
+    PlaceParts(parent);
+    for (SceneObject* child : parent.Children()) {
+      if (!child->ActiveInHierarchy()) continue;
+      const Frame f = Place(*child, pf);
+      bool childDrawn = drawn;
+      if (const ml::Canvas* nested = child->GetComponent<ml::Canvas>(); nested && nested->Enabled())
+        childDrawn = drawn && nested->drawing;
+      if (childDrawn) visible.push_back(child);
+      if (ScrollRect* sr = child->GetComponent<ScrollRect>(); sr && sr->Enabled()) scrollViews.push_back(sr);
+      Visit(*child, f, childDrawn);
+    }
+  }
+
+  Frame Place(SceneObject& object, const Frame& pf) {
+    const glm::vec2 local = Finite(glm::vec2(object.LocalPosition()), glm::vec2(0.0f));
+    const glm::vec2 localScale = Finite(glm::vec2(object.LocalScale()), glm::vec2(1.0f));
+    Frame f;
+    f.clip = pf.clip;
+    f.unit = pf.unit * localScale;
+    RectTransform* rt = object.GetComponent<RectTransform>();
+    if (!rt) {
+      // Fills the parent, pivot at its top left.
+      f.origin = pf.origin + pf.unit * (pf.rectMin + local);
+      f.rectMin = glm::vec2(0.0f);
+      f.rectSize = pf.rectSize;
+      return f;
+    }
+    const glm::vec2 aMin = pf.rectMin + Finite(rt->anchorMin, glm::vec2(0.5f)) * pf.rectSize;
+    const glm::vec2 aMax = pf.rectMin + Finite(rt->anchorMax, glm::vec2(0.5f)) * pf.rectSize;
+    const glm::vec2 pivot = Finite(rt->pivot, glm::vec2(0.5f));
+    const glm::vec2 size = glm::max(aMax - aMin + Finite(rt->size, glm::vec2(0.0f)), glm::vec2(0.0f));
+    const glm::vec2 pivotPoint = aMin + (aMax - aMin) * pivot + Finite(rt->position, glm::vec2(0.0f)) + local;
+    f.origin = pf.origin + pf.unit * pivotPoint;
+    f.rectMin = -pivot * size;
+    f.rectSize = size;
+    const glm::vec2 p0 = f.origin + f.unit * f.rectMin;
+    const glm::vec2 p1 = p0 + f.unit * size;
+    const glm::vec2 lo = glm::min(p0, p1), hi = glm::max(p0, p1);
+    rt->screenRect = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    rt->clipRect = pf.clip;
+    rt->unitScale = pf.unit;
+    return f;
+  }
+
+  // Content outside a scroll view's viewport is neither seen nor hit; outer views
+  // come first, so nested clips narrow.
+  void ClipScrollViews() {
+    for (ScrollRect* sr : scrollViews) {
+      RectTransform* content = sr->content.Get();
+      if (!content) continue;
+      const glm::vec4 view = sr->ViewportRect();
+      std::vector<SceneObject*> stack{content->OwnerPtr()};
+      while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (RectTransform* rt = o->GetComponent<RectTransform>()) rt->clipRect = Intersect(rt->clipRect, view);
+        for (SceneObject* k : o->Children()) stack.push_back(k);
+      }
+      // Linked scrollbars show where the content is, however it was moved.
+      const glm::vec4 c = content->screenRect;
+      const glm::vec2 n = sr->NormalizedPosition();
+      if (Scrollbar* h = sr->horizontalScrollbar.Get()) {
+        h->size = c.z > 0.0f ? std::clamp(view.z / c.z, 0.0f, 1.0f) : 1.0f;
+        h->SetValueWithoutNotify(n.x);
+      }
+      if (Scrollbar* v = sr->verticalScrollbar.Get()) {
+        v->size = c.w > 0.0f ? std::clamp(view.w / c.w, 0.0f, 1.0f) : 1.0f;
+        v->SetValueWithoutNotify(n.y);
+      }
+    }
+    scrollViews.clear();
+  }
+
+  std::vector<SceneObject*>& visible;
+  std::vector<ScrollRect*> scrollViews;
+};
+
+}  // namespace
+
+void LayOutCanvases(const std::vector<Canvas*>& rootCanvases, int width, int height,
+                    std::vector<SceneObject*>& visible) {
+  visible.clear();
+  Layouter layouter(visible);
+  for (Canvas* c : rootCanvases) layouter.Canvas(*c, width, height);
+}
+
+}  // namespace ml
