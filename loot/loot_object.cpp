@@ -72,12 +72,19 @@ void LootObject::CollectLoot() {
     Log::Warning("\"" + Owner().name + "\" collected with no loot totals in the scene: its value is not counted");
   }
   const bool collectSound = playAudio && collectClip && audioSource;
-  if (collectSound) {
-    audioSource->clip = collectClip;
-    audioSource->loop = false;
-    audioSource->Play();
-  }
   SceneObject* container = lootFXContainer ? lootFXContainer.Get() : FindOrCreateLootFXContainer();
+  if (collectSound) {
+    // The item is switched off below, which would cut its own source short: the
+    // collect sound plays from the effects container, where it is heard to its end.
+    audioSource->Stop();
+    audioSource->loop = false;
+    if (auto* audio = engine.Service<AudioSystem>()) {
+      if (AudioSource* s = audio->CreateSource(*container, "Collect Sound AudioSource", collectClip,
+                                               audioSource->volume, audioSource->minDistance, audioSource->maxDistance)) {
+        s->Owner().SetPosition(Owner().Position());
+      }
+    }
+  }
   if (showEffects && lootCollectEffect) {
     if (SceneObject* fx = engine.Instantiate(*lootCollectEffect, Owner().Position(), Owner().Rotation())) {
       fx->SetParent(container, true);

@@ -102,7 +102,8 @@ class RecipeReader {
         r.layers.push_back(std::move(layer));
       }
     }
-    if (root.contains("voice") && !root.contains("notes")) return Fail("/voice", "a voice plays \"notes\"; there are none");
+    if (root.contains("voice") && !root.contains("notes"))
+      return Fail("/voice", "a voice plays \"notes\"; there are none");
     if (root.contains("notes")) {
       Layer voice;
       voice.wave = Wave::Square;
@@ -158,7 +159,8 @@ class RecipeReader {
     }
     if (!Pitch(j, path, l.freq, l.wave != Wave::Noise)) return false;
     if (!Number(j, path, "freqEnd", l.freqEnd, 1.0, 20000.0, false)) return false;
-    if (j.contains("freqEnd") && l.freq <= 0.0) return Fail(path + "/freqEnd", "slides from \"freq\", which is not given");
+    if (j.contains("freqEnd") && l.freq <= 0.0)
+      return Fail(path + "/freqEnd", "slides from \"freq\", which is not given");
     if (!Number(j, path, "length", l.length, 0.0, MaxSeconds, false)) return false;
     return true;
   }
@@ -288,7 +290,8 @@ void RenderLayer(const Layer& l, size_t index, const Recipe& r, std::vector<floa
   std::vector<float> buf(mix.size(), 0.0f);
   Noise noise(r.seed * 2654435761u + static_cast<uint32_t>(index) * 40503u + 1u);
   if (l.sequenced) {
-    for (const Note& n : l.notes) RenderSegment(l, l.start + n.t, n.len, n.freq, 0.0, l.gain * n.gain, r.sampleRate, noise, buf);
+    for (const Note& n : l.notes)
+      RenderSegment(l, l.start + n.t, n.len, n.freq, 0.0, l.gain * n.gain, r.sampleRate, noise, buf);
   } else {
     const double length = l.length >= 0.0 ? l.length : std::max(0.0, r.seconds - l.start);
     RenderSegment(l, l.start, length, l.freq, l.freqEnd, l.gain, r.sampleRate, noise, buf);

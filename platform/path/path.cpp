@@ -287,6 +287,9 @@ void PathFollower::Reflect(TypeBuilder<PathFollower>& b) {
       .Field("orientToPath", &PathFollower::orientToPath)
       .Field("heightOffset", &PathFollower::heightOffset)
       .Field("startPath", &PathFollower::startPath)
+      .ReadOnly("currentSpeed", &PathFollower::Speed)
+      .ReadOnly("elapsedFraction", &PathFollower::ElapsedFraction)
+      .ReadOnly("distance", &PathFollower::Distance)
       .Op("ChangeSpeed", &PathFollower::ChangeSpeed)
       .Op("SetPathByName", &PathFollower::SetPathByNameFromData);
 }

@@ -143,6 +143,9 @@ void BroadPhase::Prepare() {
     const glm::dvec3 variance = sumSquares / static_cast<double>(count) - mean * mean;
     if (variance.x > variance[axis_]) axis_ = 0;
     if (variance.y > variance[axis_]) axis_ = 1;
+    // Keep last step's axis unless another is clearly better, so a near tie does not throw away
+    // the last order every other step.
+    if (lastAxis_ >= 0 && variance[lastAxis_] * 1.25 >= variance[axis_]) axis_ = lastAxis_;
   }
   // Pair keys hold the smaller id above the larger in just enough bits, so sorting them is short.
   idBits_ = 1;

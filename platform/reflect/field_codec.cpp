@@ -230,6 +230,12 @@ bool LoadValue(const DataValue& v, EventList& out, LoadContext& ctx) {
                                                       (c.Has("arg") ? ", found " + arg.KindName() : ""));
       ok = false;
     }
+    // The invoker's value is a float; an operation of another kind would get a default instead.
+    if (call.passValue && op->arg != ArgKind::Float) {
+      ctx.Error(c.Member("passValue").Path(), type->name + "." + opName + " takes " + ArgKindName(op->arg) +
+                                                  "; only an operation taking a float can take the passed value");
+      ok = false;
+    }
     const DataValue target = c.Member("target");
     if (!target.IsString()) {
       ctx.Error(target.Path(), "expected the path of the target object");

@@ -32,6 +32,22 @@ class TypeBuilder {
     return *this;
   }
 
+  // A value that can be read (scripts, tools) but not set from data.
+  template <class R, class C>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& ReadOnly(const char* name, R (C::*getter)() const) {
+    FieldInfo f;
+    f.name = name;
+    f.typeName = "read-only value";
+    f.load = [name = std::string(name)](Component& c, const DataValue& v, LoadContext& ctx) {
+      ctx.Error(v.Path(), c.TypeName() + "." + name + " is read-only");
+      return false;
+    };
+    f.save = [getter](const Component& c) { return SaveValue((static_cast<const T&>(c).*getter)()); };
+    info.fields.push_back(std::move(f));
+    return *this;
+  }
+
   template <class C>
     requires std::is_base_of_v<C, T>
   TypeBuilder& Op(const char* name, void (C::*fn)()) {

@@ -56,7 +56,7 @@ class Layouter {
  public:
   explicit Layouter(std::vector<SceneObject*>& visible) : visible(visible) {}
 
-  void Canvas(ml::Canvas& canvas, int width, int height) {
+  void LayOut(ml::Canvas& canvas, int width, int height) {
     SceneObject& root = canvas.Owner();
     const float s = canvas.ScaleFactor(width, height);
     const glm::vec2 screen(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
@@ -163,7 +163,7 @@ void LayOutCanvases(const std::vector<Canvas*>& rootCanvases, int width, int hei
                     std::vector<SceneObject*>& visible) {
   visible.clear();
   Layouter layouter(visible);
-  for (Canvas* c : rootCanvases) layouter.Canvas(*c, width, height);
+  for (Canvas* c : rootCanvases) layouter.LayOut(*c, width, height);
 }
 
 }  // namespace ml

@@ -37,6 +37,8 @@ class SceneObject;
 //          release has the same press target and the press was not taken over;
 //          drag target, if dragging: OnEndDrag
 // Targets are held by handle: one destroyed or deactivated meanwhile gets nothing.
+// A press or drag under way stays with its targets when their canvas is hidden
+// (a held throttle lets go at the release); only the click needs the canvas drawn.
 class UiSystem : public EngineService {
  public:
   // Pixels a pointer moves from its press before a drag begins.

@@ -60,7 +60,7 @@ void Canvas::Reflect(TypeBuilder<Canvas>& b) {
 
 bool RectTransform::ContainsScreenPoint(const glm::vec2& p) const {
   auto inside = [&p](const glm::vec4& r) { return p.x >= r.x && p.y >= r.y && p.x < r.x + r.z && p.y < r.y + r.w; };
-  return inside(screenRect);
+  return inside(screenRect) && inside(clipRect);
 }
 
 void RectTransform::Reflect(TypeBuilder<RectTransform>& b) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "core/register_game_types.h"
 #include "platform/engine_setup.h"
 #include "platform/log/log.h"
@@ -47,7 +49,10 @@ void EngineFixture::Frames(int count, float frameSeconds) {
 
 bool EngineFixture::LoadSceneText(const std::string& json, const std::string& name) {
   // Written into the test assets so that the loader reads it like any scene.
-  const std::string rel = "scenes/_generated_" + name + ".json";
+  // One file per process and call, so test programs running side by side never share it.
+  static int counter = 0;
+  const std::string rel = "scenes/_generated_" + name + "_" + std::to_string(::getpid()) + "_" +
+                          std::to_string(++counter) + ".json";
   const std::string full = TestAssetsDir() + "/" + rel;
   {
     std::ofstream out(full);

@@ -74,7 +74,8 @@ TEST_F(AudioSourceTest, FactorySourcePausesWithListenerAndIgnoresTimeScale) {
 }
 
 TEST_F(AudioSourceTest, SoundMadeDuringAFrameOutlivesItsInactiveMaker) {
-  ASSERT_TRUE(LoadSceneText(R"([{"name": "Line", "children": [{"name": "Finish", "components": [{"type": "FinishProbe"}]}]}])"));
+  ASSERT_TRUE(LoadSceneText(
+      R"([{"name": "Line", "children": [{"name": "Finish", "components": [{"type": "FinishProbe"}]}]}])"));
   auto* probe = engine->FindByName("Finish")->GetComponent<FinishProbe>();
   Frames(1);  // the first frame makes the sound; it counts from the next one
   ASSERT_TRUE(probe->made);
@@ -133,7 +134,7 @@ TEST_F(AudioSourceTest, PitchScalesTheRealDuration) {
 
 TEST_F(AudioSourceTest, SceneSourceLoopsStopsAndReplaysOnActivation) {
   ASSERT_TRUE(LoadSceneText(R"([{"name": "Music", "tag": "BGMusic", "components": [
-      {"type": "AudioSource", "clip": "audio/tone.clip.json", "loop": true, "playOnActivate": true, "volume": 0.8}]}])"));
+      {"type": "AudioSource", "clip": "audio/tone.clip.json", "loop": true, "playOnActivate": true}]}])"));
   SceneObject* music = engine->FindByTag("BGMusic");
   auto* s = music->GetComponent<AudioSource>();
   ASSERT_TRUE(s->clip);
@@ -204,7 +205,8 @@ TEST(AudioGain, VolumesAndDistanceTable) {
       {"max below min counts as min", 20, 10, 5, 1, 1, 1, 1.0f},
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(SourceGain(c.volume, c.listenerVolume, c.blend, c.distance, c.minDistance, c.maxDistance), c.gain, 1e-6f)
+    EXPECT_NEAR(SourceGain(c.volume, c.listenerVolume, c.blend, c.distance, c.minDistance, c.maxDistance), c.gain,
+                1e-6f)
         << c.name;
 }
 

@@ -51,6 +51,15 @@ class SceneErrorsTest : public test::EngineFixture {
   }
 };
 
+// A log line naming the generated file of scene `name` followed by `message`.
+bool Logged(const std::string& name, const std::string& message) {
+  for (const std::string& line : Log::Lines()) {
+    const size_t file = line.find("scenes/_generated_" + name);
+    if (file != std::string::npos && line.find(".json" + message, file) != std::string::npos) return true;
+  }
+  return false;
+}
+
 struct ErrorCase {
   const char* name;
   const char* bad;       // one more object (or broken text) next to a good one
@@ -126,7 +135,7 @@ TEST_F(SceneErrorsTest, EachFaultNamesFileAndPathAndBuildsNothing) {
                 c.bad + R"(, {"name": "Plain"}])";
     }
     EXPECT_FALSE(LoadSceneText(objects, "SceneErr"));
-    EXPECT_TRUE(Log::Contains(std::string("scenes/_generated_SceneErr.json") + c.message))
+    EXPECT_TRUE(Logged("SceneErr", c.message))
         << (Log::Lines().empty() ? std::string("(no log)") : Log::Lines().front());
     EXPECT_EQ(hookCount, 0);
     EXPECT_EQ(engine->SceneName(), "ErrBase");

@@ -171,18 +171,10 @@ TEST_F(PointerRoutingTest, ScrollViewDragsItsContentAndTakesThePressOver) {
   auto* content = Find("/C/View/Content")->GetComponent<RectTransform>();
   auto* view = Find("/C/View")->GetComponent<ScrollRect>();
   auto* bar = Find("/C/Bar")->GetComponent<Scrollbar>();
-  ui->PointerDown({150, 150});  // on the item
-  ui->PointerMove({140, 150});  // the drag begins here
-  ui->PointerMove({90, 150});
-  ui->PointerUp({90, 150});
-  Frames(1);
-  EXPECT_TRUE(UiLog::Notes().empty()) << "the scroll view took the press over";
-  EXPECT_FLOAT_EQ(content->screenRect.x, 100 - 50);
-  EXPECT_FLOAT_EQ(bar->Value(), 50.0f / 400.0f);
 
   // Dragged far past the end, the content stops with its end at the viewport's.
   ui->PointerDown({450, 150});
-  ui->PointerMove({440, 150});
+  ui->PointerMove({440, 150});  // the drag begins here
   ui->PointerMove({-2000, 150});
   ui->PointerUp({-2000, 150});
   Frames(1);
@@ -190,8 +182,19 @@ TEST_F(PointerRoutingTest, ScrollViewDragsItsContentAndTakesThePressOver) {
   EXPECT_FLOAT_EQ(view->NormalizedPosition().x, 1.0f);
   EXPECT_FLOAT_EQ(bar->Value(), 1.0f);
 
+  // A drag that starts on a button inside takes its press over: released over the
+  // button, it does not click.
+  ui->PointerDown({200, 150});
+  ui->PointerMove({210, 150});
+  ui->PointerMove({240, 150});
+  ui->PointerUp({240, 150});
+  Frames(1);
+  EXPECT_TRUE(UiLog::Notes().empty());
+  EXPECT_FLOAT_EQ(content->screenRect.x, -300 + 30);
+  EXPECT_FLOAT_EQ(bar->Value(), 370.0f / 400.0f);
+
   // Scrolled into view, "Far" takes clicks.
-  Tap({200, 150}, {200, 150});
+  Tap({240, 150}, {240, 150});
   EXPECT_EQ(UiLog::Notes(), std::vector<std::string>{"Far"});
 
   // Setting the scrollbar from code moves the content back.

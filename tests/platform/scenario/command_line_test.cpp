@@ -1,0 +1,132 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+// The program's command line, run as a separate process.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string output;  // standard output and error together
+};
+
+Result Mainline(const std::string& args) {
+  Result r;
+  const std::string command = std::string("'") + MAINLINE_BINARY + "' " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  char buf[4096];
+  size_t n = 0;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
+  const int raw = pclose(pipe);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("mainline_command_line_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string Script(const std::string& name, const std::string& text) {
+    const fs::path p = dir / name;
+    std::ofstream(p) << text;
+    return "'" + p.string() + "'";
+  }
+  std::string DataDir() const { return "--data-dir '" + (dir / "data").string() + "'"; }
+
+  fs::path dir;
+};
+
+TEST_F(CommandLineTest, BadOptionsPrintUsageAndExitWithStatus2) {
+  struct Case {
+    const char* args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--bogus", "unknown option \"--bogus\""},
+      {"stray", "unexpected argument \"stray\""},
+      {"--width", "--width needs a value"},
+      {"--width 0", "--width: expected a whole number from 1 to 16384, got \"0\""},
+      {"--height=tall", "--height: expected a whole number"},
+      {"--seed -1", "--seed: expected a whole number"},
+      {"--levels 3", "--levels goes with --autoplay"},
+      {"--after 2", "--after goes with --screenshot"},
+      {"--screenshot a.png --after -1", "--after: expected a number of seconds"},
+      {"--fresh=yes", "--fresh takes no value"},
+      {"--windowed --fullscreen", "--windowed and --fullscreen exclude each other"},
+      {"--headless --fullscreen", "--headless has no window"},
+      {"--script a.json --autoplay", "choose one of --script, --screenshot, --autoplay and --validate"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Mainline(c.args);
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find("usage: mainline"), std::string::npos) << c.args;
+  }
+}
+
+TEST_F(CommandLineTest, ModesNotInThisBuildSaySoAndExitWithStatus2) {
+  for (const char* args : {"", "--windowed --width 800 --height 600", "--screenshot shot.png --after 1",
+                           "--autoplay --levels 2", "--validate"}) {
+    const Result r = Mainline(std::string(args) + " " + DataDir());
+    EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
+    EXPECT_NE(r.output.find("is not available in this build"), std::string::npos) << args << "\n" << r.output;
+  }
+  const Result help = Mainline("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, HeadlessRunsTheStartSceneAndChecksTheSceneName) {
+  Result r = Mainline("--headless --after 0.5 --scene Demo --fresh " + DataDir());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("stepped 30 frames headless; scene \"Demo\""), std::string::npos) << r.output;
+
+  r = Mainline("--headless --scene Nowhere " + DataDir());
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("\"Nowhere\" is not in the build list"), std::string::npos) << r.output;
+
+  r = Mainline("--headless --assets '" + dir.string() + "' " + DataDir());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("cannot be used"), std::string::npos) << r.output;
+}
+
+TEST_F(CommandLineTest, ScriptsPassFailAndKeepTheStoreUnlessFresh) {
+  const std::string write = Script("write.json", R"({"steps": [{"store": {"CommandLineKey": 250}}, {"frames": 1}]})");
+  const std::string check = Script("check.json", R"({"steps": [
+    {"expect": {"read": {"store": "CommandLineKey"}, "equals": 250}},
+    {"expect": {"read": {"scene": true}, "equals": "Demo"}}]})");
+
+  Result r = Mainline("--headless --script " + write + " --fresh " + DataDir());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find(R"({"result":"passed","steps":2,"frames":1,)"), std::string::npos) << r.output;
+
+  // The store persists between runs; --scene picks the start scene.
+  r = Mainline("--script " + check + " --scene Demo " + DataDir());
+  EXPECT_EQ(r.status, 0) << r.output;
+
+  r = Mainline("--script " + check + " --scene Demo --fresh " + DataDir());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("read 0, expected equals 250"), std::string::npos) << r.output;
+
+  r = Mainline("--script '" + (dir / "missing.json").string() + "' " + DataDir());
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("cannot read"), std::string::npos) << r.output;
+}
+
+}  // namespace
