@@ -22,7 +22,10 @@ std::string AssetsDir(const Options& options) {
 bool StartEngine(Engine& engine, const Options& options, std::string& error, int& status) {
   EngineConfig config;
   config.assetsDir = AssetsDir(options);
-  config.dataDir = options.dataDir.empty() ? SettingsStore::DefaultDirectory() : options.dataDir;
+  // A fresh start without a folder of its own must not wipe the player's progress.
+  config.dataDir = !options.dataDir.empty() ? options.dataDir
+                   : options.fresh          ? std::string()
+                                            : SettingsStore::DefaultDirectory();
   config.seed = options.seed;
   std::string why;
   // Engine types first: game behaviours derive from them.

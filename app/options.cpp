@@ -100,12 +100,13 @@ std::vector<Flag> Flags() {
 
 // Combinations that cannot mean anything.
 bool CheckCombination(Options& o, std::string& error) {
+  if (!o.script.empty()) o.headless = true;  // scripts always run headless
   if (o.windowed && o.fullscreen) {
     error = "--windowed and --fullscreen exclude each other";
     return false;
   }
   if (o.headless && (o.windowed || o.fullscreen)) {
-    error = "--headless has no window; drop --windowed or --fullscreen";
+    error = "--headless and --script run without a window; drop --windowed or --fullscreen";
     return false;
   }
   const int modes = (o.script.empty() ? 0 : 1) + (o.screenshot.empty() ? 0 : 1) + (o.autoplay ? 1 : 0) +
@@ -122,7 +123,6 @@ bool CheckCombination(Options& o, std::string& error) {
     error = "--levels goes with --autoplay";
     return false;
   }
-  if (!o.script.empty()) o.headless = true;  // scripts always run headless
   return true;
 }
 
@@ -190,7 +190,8 @@ Starts the game in a window on the start scene (build index 0).
   --width N, --height N window size in pixels (also the screen size headless)
   --assets DIR          the assets folder (default: $MAINLINE_ASSETS, else the source tree's assets/)
   --data-dir DIR        where the stored settings live (default: $XDG_DATA_HOME/mainline)
-  --fresh               start with an empty store (tests)
+  --fresh               start with an empty store (tests); without --data-dir the
+                        store then stays in memory, so saved progress is untouched
   --scene NAME          start on this scene of the build list instead of build index 0
   --seed N              seed of the random source (default 1)
   --headless            run without window or sound, in steps of 1/60 s as fast as

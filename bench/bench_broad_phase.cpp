@@ -9,14 +9,14 @@
 //
 // The layout: a 2,000-unit track that bends gently, colliders 2 to 6 units across beside it, five
 // stations and four crossings where they crowd together, and some scenery further out.
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
 #include <utility>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "platform/physics/broad_phase.h"
 
@@ -49,7 +49,8 @@ std::vector<Aabb> LevelLayout(std::size_t count) {
       lateral = uniform(-60.0f, 60.0f);
     }
     const glm::vec3 center = TrackPoint(distance) + glm::vec3(lateral, uniform(0.0f, 3.0f), 0.0f);
-    const WorldBox box{center, glm::angleAxis(uniform(0.0f, 6.2832f), glm::vec3(0, 1, 0)),
+    const WorldBox box{center,
+                       glm::angleAxis(uniform(0.0f, 6.2832f), glm::vec3(0, 1, 0)),
                        {uniform(1.0f, 3.0f), uniform(1.0f, 3.0f), uniform(1.0f, 3.0f)}};
     bounds.push_back(BoundsOf(box));
   }

@@ -23,5 +23,6 @@ void RegisterUiTypes(TypeRegistry& r);
 void AddUiServices(Engine& engine);
 void RegisterCameraTypes(TypeRegistry& r);
 void AddCameraServices(Engine& engine);
+void RegisterRenderTypes(TypeRegistry& r);
 
 }  // namespace ml

@@ -20,6 +20,7 @@ void RegisterEngineTypes() {
   RegisterAudioTypes(r);
   RegisterUiTypes(r);
   RegisterCameraTypes(r);
+  RegisterRenderTypes(r);
 }
 
 namespace {

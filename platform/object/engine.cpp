@@ -306,7 +306,7 @@ void Engine::DestroyNow(SceneObject* object) {
       // A component already queued by Destroy(component) goes with its object: its
       // hooks run now, and the queue must not keep a pointer that is freed below.
       auto queued = std::find(componentDestroyQueue.begin(), componentDestroyQueue.end(), c);
-      const bool pending = false && queued != componentDestroyQueue.end();
+      const bool pending = queued != componentDestroyQueue.end();
       if (pending) {
         componentDestroyQueue.erase(queued);
         if (c->live) {

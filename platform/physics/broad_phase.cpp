@@ -165,8 +165,8 @@ void BroadPhase::Prepare() {
     const Entry& entry = entries_[index];
     const Aabb& box = entry.bounds;
     (entry.role == PairRole::Active ? active_ : passive_)
-        .push_back({box.min[axis_], box.max[axis_], box.min[axis1], box.max[axis1], box.min[axis2], box.max[axis2],
-                    entry.id});
+        .push_back(
+            {box.min[axis_], box.max[axis_], box.min[axis1], box.max[axis1], box.min[axis2], box.max[axis2], entry.id});
     longest_ = std::max(longest_, static_cast<double>(box.max[axis_]) - box.min[axis_]);
   }
 }
@@ -204,8 +204,8 @@ void BroadPhase::TestRun(const Body& a, const Bodies& run, std::size_t begin) {
   uint64_t* keys = pairKeys_.data();
   for (std::size_t j = begin; j < end; ++j) {
     const Body& b = bodies[j];
-    const bool overlaps = (b.min1 <= a.max1) & (a.min1 <= b.max1) & (b.min2 <= a.max2) & (a.min2 <= b.max2) &
-                          (a.id != b.id);
+    const bool overlaps =
+        (b.min1 <= a.max1) & (a.min1 <= b.max1) & (b.min2 <= a.max2) & (a.min2 <= b.max2) & (a.id != b.id);
     keys[found] = static_cast<uint64_t>(std::min(a.id, b.id)) << idBits_ | std::max(a.id, b.id);
     found += overlaps ? 1 : 0;
   }
@@ -254,8 +254,7 @@ void BroadPhase::QueryRay(const Ray& ray, float maxDistance, std::vector<uint32_
   const float step = ray.direction[axis_] / length;
   const float end = step == 0.0f ? start : start + step * maxDistance;
   for (const Bodies* bodies : {&active_, &passive_}) {
-    const auto [first, last] =
-        SweepRange(*bodies, std::min(start, end) - RayMargin, std::max(start, end) + RayMargin);
+    const auto [first, last] = SweepRange(*bodies, std::min(start, end) - RayMargin, std::max(start, end) + RayMargin);
     for (std::size_t i = first; i < last; ++i) {
       if (Raycast(ray, Expand(BoundsOfBody((*bodies)[i]), RayMargin), maxDistance)) out.push_back((*bodies)[i].id);
     }

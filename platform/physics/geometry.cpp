@@ -34,8 +34,7 @@ bool ClipSlab(float o, float d, float lo, float hi, float& tMin, float& tMax) {
 }
 
 // Shared slab test for a ray already in the box's frame, box spanning lo..hi.
-std::optional<float> CastLocal(glm::vec3 origin, glm::vec3 direction, glm::vec3 lo, glm::vec3 hi,
-                               float maxDistance) {
+std::optional<float> CastLocal(glm::vec3 origin, glm::vec3 direction, glm::vec3 lo, glm::vec3 hi, float maxDistance) {
   if (!AllFinite(origin) || !AllFinite(direction) || !AllFinite(lo) || !AllFinite(hi) ||
       glm::any(glm::greaterThan(lo, hi))) {
     return std::nullopt;
@@ -60,9 +59,7 @@ std::optional<glm::vec3> UnitDirection(const Ray& ray, float maxDistance) {
 
 Aabb Merge(const Aabb& a, const Aabb& b) { return {glm::min(a.min, b.min), glm::max(a.max, b.max)}; }
 
-Aabb Expand(const Aabb& box, float margin) {
-  return {box.min - glm::vec3(margin), box.max + glm::vec3(margin)};
-}
+Aabb Expand(const Aabb& box, float margin) { return {box.min - glm::vec3(margin), box.max + glm::vec3(margin)}; }
 
 Aabb BoundsOf(const WorldBox& box) {
   const glm::mat3 axes = AxesOf(box);
@@ -94,8 +91,7 @@ bool Overlaps(const WorldBox& a, const WorldBox& b) {
     }
   }
   const glm::vec3 offset = b.center - a.center;
-  const float t[3] = {glm::dot(offset, axesA[0]), glm::dot(offset, axesA[1]),
-                      glm::dot(offset, axesA[2])};
+  const float t[3] = {glm::dot(offset, axesA[0]), glm::dot(offset, axesA[1]), glm::dot(offset, axesA[2])};
 
   // Separated when the centres' distance along an axis exceeds the two projected radii. The
   // comparison is written as !(<=) so NaN counts as separated.
@@ -147,8 +143,7 @@ std::optional<float> Raycast(const Ray& ray, const WorldBox& box, float maxDista
   if (!direction) return std::nullopt;
   const glm::mat3 toLocal = glm::transpose(AxesOf(box));
   const glm::vec3 half = glm::abs(box.halfExtents);
-  return CastLocal(toLocal * (ray.origin - box.center), toLocal * *direction, -half, half,
-                   maxDistance);
+  return CastLocal(toLocal * (ray.origin - box.center), toLocal * *direction, -half, half, maxDistance);
 }
 
 std::optional<float> Raycast(const Ray& ray, const WorldSphere& sphere, float maxDistance) {

@@ -2,11 +2,10 @@
 // Licensed under the MIT licence; see LICENSE.
 #pragma once
 
-#include <limits>
-#include <optional>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
+#include <optional>
 
 namespace ml {
 
@@ -49,8 +48,8 @@ struct Ray {
 // True when the boxes share at least one point (touching faces included). Inline: the broad phase
 // and brute-force checks call it in their innermost loops.
 inline bool Overlaps(const Aabb& a, const Aabb& b) {
-  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
-         a.min.z <= b.max.z && b.min.z <= a.max.z;
+  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y && a.min.z <= b.max.z &&
+         b.min.z <= a.max.z;
 }
 // The smallest box holding both.
 Aabb Merge(const Aabb& a, const Aabb& b);

@@ -79,7 +79,8 @@ bool ObjectSelector::Parse(const DataValue& value, ObjectSelector& out, std::str
   // Any other member is a typo; say so rather than ignore it.
   const size_t known = 1 + (value.Has("index") ? 1 : 0) + (value.Has("inactive") ? 1 : 0);
   if (value.Size() != known) {
-    error = "a selector takes one of \"path\", \"name\", \"tag\", \"type\" and optionally \"index\", \"inactive\"; found " +
+    error = "a selector takes one of \"path\", \"name\", \"tag\", \"type\" and optionally \"index\", "
+            "\"inactive\"; found " +
             value.Dump();
     return false;
   }

@@ -35,9 +35,9 @@ struct StepKind {
 
 const std::vector<StepKind>& StepKinds() {
   static const std::vector<StepKind> kinds = {
-      {"store", {}},  {"load", {}},          {"run", {}},    {"frames", {}}, {"run_until", {"timeout"}},
-      {"axis", {"value"}}, {"call", {}}, {"click", {"frames"}}, {"set", {"value"}}, {"read", {}},
-      {"expect", {}},
+      {"store", {}},          {"load", {}},           {"run", {}},  {"frames", {}},
+      {"run_until", {"timeout"}}, {"axis", {"value"}}, {"call", {}}, {"click", {"frames"}},
+      {"set", {"value"}},     {"read", {}},           {"expect", {}},
   };
   return kinds;
 }
@@ -49,6 +49,13 @@ std::string KindList() {
 }
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+// A JSON integer that fits a 32-bit int (large unsigned ones included in the check).
+bool FitsInt32(const json& v) {
+  if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+  return v.is_number_integer() && v.get<long long>() >= std::numeric_limits<int32_t>::min() &&
+         v.get<long long>() <= std::numeric_limits<int32_t>::max();
+}
 
 bool IsComparator(const std::string& key) {
   return key == "equals" || key == "near" || key == "less" || key == "greater" || key == "contains";
@@ -154,7 +161,8 @@ class ScriptRunner {
       const std::string& key = it.key();
       if (key == kind || key == "comment") continue;
       const bool extra = std::find(k->extras.begin(), k->extras.end(), key) != k->extras.end();
-      if (!extra && FindKind(key)) return Fail(index, kind, path, "a step has one kind; found both " + Quote(kind) + " and " + Quote(key), error);
+      if (!extra && FindKind(key))
+        return Fail(index, kind, path, "a step has one kind; found both " + Quote(kind) + " and " + Quote(key), error);
       if (!extra) return Fail(index, kind, path + "/" + key, "unknown key for a " + Quote(kind) + " step", error);
     }
     const json& v = step[kind];
@@ -204,9 +212,7 @@ class ScriptRunner {
       return false;
     }
     for (auto it = v.begin(); it != v.end(); ++it) {
-      const bool isInt = it->is_number_integer() && it->get<long long>() >= std::numeric_limits<int32_t>::min() &&
-                         it->get<long long>() <= std::numeric_limits<int32_t>::max();
-      if (!isInt && !it->is_number_float()) {
+      if (!FitsInt32(*it) && !it->is_number_float()) {
         problem = at + "/" + it.key() + ": a stored key holds a 32-bit integer or a number with a fraction";
         return false;
       }
@@ -294,7 +300,8 @@ class ScriptRunner {
 
   bool CheckCondition(const json& v, const std::string& at, std::string& problem) {
     if (!v.is_object() || !v.contains("read")) {
-      problem = at + ": expected {\"read\": {...}, \"equals\" | \"near\" | \"less\" | \"greater\" | \"contains\": value}";
+      problem = at + ": expected {\"read\": {...}, \"equals\" | \"near\" | \"less\" | \"greater\" | \"contains\": "
+                     "value}";
       return false;
     }
     const ScenarioProbe* probe = nullptr;
@@ -390,8 +397,7 @@ class ScriptRunner {
         if (ok) arg.b = a.get<bool>();
         break;
       case ArgKind::Int:
-        ok = has && a.is_number_integer() && a.get<long long>() >= std::numeric_limits<int32_t>::min() &&
-             a.get<long long>() <= std::numeric_limits<int32_t>::max();
+        ok = has && FitsInt32(a);
         if (ok) arg.i = static_cast<int>(a.get<long long>());
         break;
       case ArgKind::Float:

@@ -29,14 +29,12 @@ class FinishLineTest : public test::CoreFixture {
   }
   SceneObject* Finish() const { return engine->FindByPath("/Track/Finish"); }
   LevelCompleteTrigger* Trigger() const { return Finish()->GetComponent<LevelCompleteTrigger>(); }
-  size_t Fireworks() const { return engine->FindAllByTag("Untagged").size() - untagged; }
   size_t CountNamed(const std::string& name) const {
     size_t n = 0;
     for (const auto& o : engine->Objects())
       if (!o->IsDestroyed() && o->name == name) ++n;
     return n;
   }
-  size_t untagged = 0;
 };
 
 TEST_F(FinishLineTest, OnlyTheTrainSetsItOff) {
@@ -45,7 +43,7 @@ TEST_F(FinishLineTest, OnlyTheTrainSetsItOff) {
   Trigger()->OnTriggerContact(ContactWith(*car));
   Run(3.5);
   EXPECT_TRUE(Finish()->ActiveSelf());
-  EXPECT_EQ(GameManager::Instance->gameStarted, true);
+  EXPECT_TRUE(Game()->gameStarted);
   EXPECT_EQ(engine->time.timeScale, 1.0f);
   EXPECT_FALSE(Controls()->brake);
   EXPECT_EQ(CountNamed("FireWork(Clone)"), 0u);

@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutOfRange{"ChosenTrainBeyondCatalogue", 0, 11, 0, "Train0(Clone)",
                    "train 11 from \"SelectedPlayerIndex\" is outside the catalogue's 11 trains; using train 0"},
         OutOfRange{"ChosenTrainNegative", 0, -1, 0, "Train0(Clone)", "train -1 from \"SelectedPlayerIndex\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(LevelManagerTest, WithoutACatalogueNoTrainIsSpawned) {
   namespace fs = std::filesystem;

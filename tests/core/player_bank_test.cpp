@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "/players/0/unlocked"},
                       BadBank{"UnknownKey", R"({"players": [{"playerObject": "t.json", "prize": 5}]})",
                               "/players/0/prize: unknown key"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PlayerBankTest, AFailedLoadIsRetriedOnTheNextAccess) {
   Log::SetEcho(false);

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ThrottleTest,
                                            ThrottleCase{"HalfRaisesAtHalfRate", 0.5f, 0.6f},
                                            ThrottleCase{"FullRaisesAtOnePerSecond", 1.0f, 0.7f},
                                            ThrottleCase{"NegativeCountsAsZero", -1.0f, 0.1f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PlayerControlsTest, BeforeTheRunStartsTheThrottleDoesNothing) {
   LoadGameplay(1);
@@ -118,6 +118,21 @@ TEST_F(PlayerControlsTest, AStopperHoldsTheTrainSixSecondsOfGameTime) {
   EXPECT_FALSE(Controls()->brake);
   Run(1.2);  // off again from the throttle the player holds
   EXPECT_FLOAT_EQ(Follower()->Speed(), 50.0f);
+}
+
+TEST_F(PlayerControlsTest, DrivingIntoAStopperTriggerHoldsTheTrain) {
+  StartRun();
+  // A trigger on the track ahead; the contact comes from the physics service.
+  SceneObject* stopper = Tagged("Stop", "Stopper");
+  stopper->SetPosition(Train()->Position() + Train()->Forward() * 40.0f);
+  auto* box = stopper->GetComponent<BoxCollider>();
+  box->isTrigger = true;
+  box->size = glm::vec3(10.0f, 10.0f, 1.0f);
+  SetThrottle(1.0f);
+  for (int i = 0; i < 300 && !Controls()->brake; ++i) Frames(1);
+  EXPECT_TRUE(Controls()->brake);
+  EXPECT_EQ(Follower()->Speed(), 0.0f);
+  EXPECT_TRUE(Controls()->IsInvoking("Stopper"));
 }
 
 TEST_F(PlayerControlsTest, EveryStopperSchedulesItsOwnRelease) {

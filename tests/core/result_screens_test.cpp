@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/audio/audio_source.h"
 #include "tests/core/core_scene.h"
 
 namespace ml {

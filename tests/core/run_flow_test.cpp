@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelUnlockTest,
                          ::testing::Values(Unlock{"TrialLevel", 0, 1}, Unlock{"Level19", 19, 20},
                                            Unlock{"LastLevelStays", 20, 20}, Unlock{"BeyondTheLastStays", 25, 25},
                                            Unlock{"NegativeUnlocksFromTheTrial", -3, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace ml

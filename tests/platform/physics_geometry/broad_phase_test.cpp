@@ -4,16 +4,16 @@
 // The broad phase against brute force on seeded level-like layouts: the same pairs, the same bounds
 // query results, ray queries that never lose a collider the exact cast would hit, and results that
 // do not depend on the order colliders were added in.
+#include "platform/physics/broad_phase.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <limits>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include "platform/physics/broad_phase.h"
 
 namespace ml {
 namespace {
@@ -32,7 +32,9 @@ struct Collider {
 // Ids that are not the Add index, so a mix-up between the two shows.
 uint32_t IdOf(std::size_t index) { return static_cast<uint32_t>(index * 3 + 7); }
 
-float Uniform(std::mt19937& random, float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); }
+float Uniform(std::mt19937& random, float lo, float hi) {
+  return std::uniform_real_distribution<float>(lo, hi)(random);
+}
 
 // Colliders 0.5 to 6 units across along an 800-unit line in direction `along`, with a station-like
 // cluster every 200 units, and a small yard of boxes laid exactly face to face.
@@ -48,13 +50,15 @@ std::vector<Collider> Layout(std::mt19937& random, std::size_t count, glm::vec3 
     }
     const glm::vec3 center = along * distance + side * lateral + glm::vec3(0, Uniform(random, 0, 4), 0);
     const glm::vec3 axis = glm::normalize(glm::vec3(Uniform(random, -1, 1), 1.0f, Uniform(random, -1, 1)));
-    const WorldBox box{center, glm::angleAxis(Uniform(random, 0, 6.28f), axis),
+    const WorldBox box{center,
+                       glm::angleAxis(Uniform(random, 0, 6.28f), axis),
                        {Uniform(random, 0.25f, 3), Uniform(random, 0.25f, 3), Uniform(random, 0.25f, 3)}};
     colliders.push_back({IdOf(i), box, BoundsOf(box)});
   }
   // A yard of 5 by 2 cells, 2 long and 1 wide, each touching its neighbours along and across.
   for (std::size_t i = 0; i < 10; ++i) {
-    const glm::vec3 corner = along * (2.0f * static_cast<float>(i % 5)) + side * static_cast<float>(i / 5) + glm::vec3(0, 50, 0);
+    const glm::vec3 corner =
+        along * (2.0f * static_cast<float>(i % 5)) + side * static_cast<float>(i / 5) + glm::vec3(0, 50, 0);
     const glm::vec3 far = corner + along * 2.0f + side + glm::vec3(0, 1, 0);
     colliders.push_back({IdOf(count + i), {}, {glm::min(corner, far), glm::max(corner, far)}, false});
   }
@@ -89,7 +93,9 @@ void Fill(BroadPhase& broadPhase, const std::vector<Collider>& colliders) {
   for (const Collider& collider : colliders) ASSERT_TRUE(broadPhase.Add(collider.id, collider.bounds, collider.role));
 }
 
-bool Includes(const std::vector<uint32_t>& sorted, uint32_t id) { return std::binary_search(sorted.begin(), sorted.end(), id); }
+bool Includes(const std::vector<uint32_t>& sorted, uint32_t id) {
+  return std::binary_search(sorted.begin(), sorted.end(), id);
+}
 
 struct LayoutCase {
   std::string name;
@@ -104,7 +110,8 @@ TEST_P(BroadPhaseLayoutTest, FindsTheSamePairsAndQueriesAsBruteForce) {
   std::mt19937 random(77u);
   std::vector<Collider> colliders = Layout(random, 700, GetParam().along, GetParam().length);
   for (std::size_t i = 0; i < colliders.size(); ++i) {
-    colliders[i].role = i % static_cast<std::size_t>(GetParam().activeEvery) == 0 ? PairRole::Active : PairRole::Passive;
+    colliders[i].role =
+        i % static_cast<std::size_t>(GetParam().activeEvery) == 0 ? PairRole::Active : PairRole::Passive;
   }
   BroadPhase broadPhase;
   Fill(broadPhase, colliders);
@@ -139,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BroadPhase, RebuildEveryStepWhileSomeMove) {
   std::mt19937 random(12u);
   std::vector<Collider> colliders = Layout(random, 500, {0, 0, 1});
-  for (std::size_t i = 0; i < colliders.size(); ++i) colliders[i].role = i % 4 == 0 ? PairRole::Active : PairRole::Passive;
+  for (std::size_t i = 0; i < colliders.size(); ++i)
+    colliders[i].role = i % 4 == 0 ? PairRole::Active : PairRole::Passive;
   BroadPhase broadPhase;
   std::vector<Pair> pairs;
   for (int step = 0; step < 40; ++step) {
@@ -159,7 +167,8 @@ TEST(BroadPhase, RebuildEveryStepWhileSomeMove) {
 TEST(BroadPhase, ResultsDoNotDependOnAddOrder) {
   std::mt19937 random(5u);
   std::vector<Collider> colliders = Layout(random, 400, {0, 0, 1});
-  for (std::size_t i = 0; i < colliders.size(); ++i) colliders[i].role = i % 3 == 0 ? PairRole::Active : PairRole::Passive;
+  for (std::size_t i = 0; i < colliders.size(); ++i)
+    colliders[i].role = i % 3 == 0 ? PairRole::Active : PairRole::Passive;
   const Ray ray{{0, 2, -10}, {0.01f, 0, 1}};
   BroadPhase broadPhase;
   std::vector<Pair> firstPairs;
@@ -265,8 +274,8 @@ TEST(BroadPhase, RayQueryHoldsEveryColliderTheExactCastHits) {
   for (int n = 0; n < 400; ++n) {
     const glm::vec3 origin(Uniform(random, -20, 20), Uniform(random, -2, 8), Uniform(random, -20, 820));
     glm::vec3 direction(Uniform(random, -1, 1), Uniform(random, -0.3f, 0.3f), Uniform(random, -1, 1));
-    if (n % 4 == 0) direction = {0, -1, 0};           // straight down, as a ground probe
-    if (n % 4 == 1) direction = {0, 0, 1};            // straight along the track
+    if (n % 4 == 0) direction = {0, -1, 0};  // straight down, as a ground probe
+    if (n % 4 == 1) direction = {0, 0, 1};   // straight along the track
     const float maxDistance = n % 5 == 0 ? Infinity : Uniform(random, 0, 60);
     const Ray ray{origin, direction};
     broadPhase.QueryRay(ray, maxDistance, found);

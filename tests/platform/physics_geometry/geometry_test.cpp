@@ -4,15 +4,15 @@
 // Exact shape tests: box and sphere overlaps, bounds, ray casts. Tables of named cases, then
 // seeded random boxes checked against facts that hold by construction (a shared point means
 // overlap, a plane between them means none).
+#include "platform/physics/geometry.h"
+
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <random>
 #include <string>
-
-#include <gtest/gtest.h>
-
-#include "platform/physics/geometry.h"
 
 namespace ml {
 namespace {
@@ -59,6 +59,9 @@ TEST_P(BoxPairTest, MatchesExpectedBothWaysRound) {
 }
 
 const glm::quat Tilted = Turn(37.0f, {1, 2, 3});
+// Offsets in the tilted boxes' own frame.
+const glm::vec3 TiltedApart = Tilted * glm::vec3(2.05f, 0, 0);
+const glm::vec3 TiltedTouching = Tilted * glm::vec3(1.95f, 0.3f, 0);
 
 INSTANTIATE_TEST_SUITE_P(
     Geometry, BoxPairTest,
@@ -68,16 +71,28 @@ INSTANTIATE_TEST_SUITE_P(
         BoxPairCase{"TouchingEdges", Cube({2, 2, 0}), Cube({0, 0, 0}), true},
         BoxPairCase{"Crossing", Cube({1.5f, 0.5f, -0.5f}), Cube({0, 0, 0}), true},
         BoxPairCase{"SmallInsideLarge", {{1, 1, 1}, Level, {0.5f, 0.5f, 0.5f}}, {{0, 0, 0}, Level, {10, 10, 10}}, true},
-        BoxPairCase{"ThinDiagonalPlanksSideBySide", {{0, 0, 0}, Diagonal, PlankHalf}, {PlankNormal * 1.0f, Diagonal, PlankHalf}, false},
-        BoxPairCase{"ThinDiagonalPlanksFaceToFace", {{0, 0, 0}, Diagonal, PlankHalf}, {PlankNormal * 0.15f, Diagonal, PlankHalf}, true},
-        BoxPairCase{"DiagonalPlankAcrossLevelPlank", {{0, 0, 0}, Diagonal, PlankHalf}, {{0, 0, 0}, Level, PlankHalf}, true},
-        BoxPairCase{"CrossedRidgesApart", Cube({0, 0, 0}, Turn(45, {0, 0, 1})), Cube({0, RidgeGap + 0.05f, 0}, Turn(45, {1, 0, 0})), false},
-        BoxPairCase{"CrossedRidgesTouching", Cube({0, 0, 0}, Turn(45, {0, 0, 1})), Cube({0, RidgeGap - 0.05f, 0}, Turn(45, {1, 0, 0})), true},
+        BoxPairCase{"ThinDiagonalPlanksSideBySide",
+                    {{0, 0, 0}, Diagonal, PlankHalf},
+                    {PlankNormal * 1.0f, Diagonal, PlankHalf},
+                    false},
+        BoxPairCase{"ThinDiagonalPlanksFaceToFace",
+                    {{0, 0, 0}, Diagonal, PlankHalf},
+                    {PlankNormal * 0.15f, Diagonal, PlankHalf},
+                    true},
+        BoxPairCase{
+            "DiagonalPlankAcrossLevelPlank", {{0, 0, 0}, Diagonal, PlankHalf}, {{0, 0, 0}, Level, PlankHalf}, true},
+        BoxPairCase{"CrossedRidgesApart", Cube({0, 0, 0}, Turn(45, {0, 0, 1})),
+                    Cube({0, RidgeGap + 0.05f, 0}, Turn(45, {1, 0, 0})), false},
+        BoxPairCase{"CrossedRidgesTouching", Cube({0, 0, 0}, Turn(45, {0, 0, 1})),
+                    Cube({0, RidgeGap - 0.05f, 0}, Turn(45, {1, 0, 0})), true},
         // Same rotation: all edge pairs are parallel and their cross axes degenerate.
-        BoxPairCase{"SameTiltApart", Cube({0, 0, 0}, Tilted), Cube(Tilted * glm::vec3(2.05f, 0, 0), Tilted), false},
-        BoxPairCase{"SameTiltTouching", Cube({0, 0, 0}, Tilted), Cube(Tilted * glm::vec3(1.95f, 0.3f, 0), Tilted), true},
+        BoxPairCase{"SameTiltApart", Cube({0, 0, 0}, Tilted), Cube(TiltedApart, Tilted), false},
+        BoxPairCase{"SameTiltTouching", Cube({0, 0, 0}, Tilted), Cube(TiltedTouching, Tilted), true},
         BoxPairCase{"MirroredScaleReadsAsSize", {{2, 0, 0}, Level, {-1, 1, -1}}, Cube({0, 0, 0}), true},
-        BoxPairCase{"UnnormalisedRotation", Cube({2.3f, 0, 0}, glm::quat(3.0f * Diagonal.w, 3.0f * Diagonal.x, 3.0f * Diagonal.y, 3.0f * Diagonal.z)), Cube({0, 0, 0}), true},
+        BoxPairCase{
+            "UnnormalisedRotation",
+            Cube({2.3f, 0, 0}, glm::quat(3.0f * Diagonal.w, 3.0f * Diagonal.x, 3.0f * Diagonal.y, 3.0f * Diagonal.z)),
+            Cube({0, 0, 0}), true},
         BoxPairCase{"NaNCentreIsInert", Cube({NaN, 0, 0}), Cube({0, 0, 0}), false}),
     [](const testing::TestParamInfo<BoxPairCase>& row) { return row.param.name; });
 
@@ -104,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BoxSphereCase{"OffFace", Cube({0, 0, 0}), {{1.5f, 0, 0}, 0.45f}, false},
         BoxSphereCase{"TouchingFace", Cube({0, 0, 0}), {{1.5f, 0, 0}, 0.5f}, true},
-        BoxSphereCase{"OffCornerThoughBoundsOverlap", Cube({0, 0, 0}), {{1.5f, 1.5f, 1.5f}, CornerDistance - 0.01f}, false},
+        BoxSphereCase{
+            "OffCornerThoughBoundsOverlap", Cube({0, 0, 0}), {{1.5f, 1.5f, 1.5f}, CornerDistance - 0.01f}, false},
         BoxSphereCase{"ReachingCorner", Cube({0, 0, 0}), {{1.5f, 1.5f, 1.5f}, CornerDistance + 0.01f}, true},
         BoxSphereCase{"CentreInsideBox", {{0, 0, 0}, Level, {5, 5, 5}}, {{1, 2, 3}, 0.1f}, true},
         BoxSphereCase{"BoxInsideSphere", Cube({1, 0, 0}), {{0, 0, 0}, 10.0f}, true},
@@ -121,11 +137,8 @@ TEST(Geometry, SpheresOverlapUpToTouching) {
     float radiusB;
     bool overlaps;
   } rows[] = {
-      {{3, 0, 0}, 1.0f, 1.9f, false},
-      {{3, 0, 0}, 1.0f, 2.0f, true},
-      {{0, 4, 0}, 1.0f, 2.0f, false},
-      {{0.1f, 0, 0}, 5.0f, 0.5f, true},
-      {{2, 0, 0}, -1.0f, 1.0f, true},  // mirrored scale
+      {{3, 0, 0}, 1.0f, 1.9f, false},   {{3, 0, 0}, 1.0f, 2.0f, true},  {{0, 4, 0}, 1.0f, 2.0f, false},
+      {{0.1f, 0, 0}, 5.0f, 0.5f, true}, {{2, 0, 0}, -1.0f, 1.0f, true},  // mirrored scale
   };
   for (const auto& row : rows) {
     EXPECT_EQ(Overlaps(WorldSphere{{0, 0, 0}, row.radiusA}, WorldSphere{row.offset, row.radiusB}), row.overlaps)
@@ -208,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
         BoxRayCase{"GrazingFace", {{-5, 1, 0}, {1, 0, 0}}, Cube({0, 0, 0}), 100.0f, 4.0f},
         BoxRayCase{"TurnedBoxCorner", AlongX, Cube({0, 0, 0}, Diagonal), 100.0f, 5.0f - Root2},
         // An unturned cube would be missed at z = 1.2; the diamond reaches out to |x| = sqrt(2) - 1.2.
-        BoxRayCase{"TurnedBoxOffCentre", {{-5, 0, 1.2f}, {1, 0, 0}}, Cube({0, 0, 0}, Diagonal), 100.0f, 5.0f - (Root2 - 1.2f)},
+        BoxRayCase{
+            "TurnedBoxOffCentre", {{-5, 0, 1.2f}, {1, 0, 0}}, Cube({0, 0, 0}, Diagonal), 100.0f, 5.0f - (Root2 - 1.2f)},
         BoxRayCase{"TurnedBoxMissed", {{-5, 0, 1.5f}, {1, 0, 0}}, Cube({0, 0, 0}, Diagonal), 100.0f, std::nullopt},
         BoxRayCase{"FarAlongTrack", {{0.5f, 1, 0}, {0, 0, 1}}, {{0, 1, 2500}, Level, {2, 2, 2}}, 3000.0f, 2498.0f},
         BoxRayCase{"NaNOrigin", {{NaN, 0, 0}, {1, 0, 0}}, Cube({0, 0, 0}), 100.0f, std::nullopt}),
@@ -238,18 +252,17 @@ const WorldSphere Ball{{0, 0, 0}, 2.0f};
 
 INSTANTIATE_TEST_SUITE_P(
     Geometry, SphereRayTest,
-    testing::Values(
-        SphereRayCase{"NearSide", AlongZ, Ball, 100.0f, 8.0f},
-        SphereRayCase{"DirectionOfAnyLength", {{0, 0, -10}, {0, 0, 0.01f}}, Ball, 100.0f, 8.0f},
-        SphereRayCase{"OffCentre", {{0, 1, -10}, {0, 0, 1}}, Ball, 100.0f, 10.0f - std::sqrt(3.0f)},
-        SphereRayCase{"Tangent", {{2, 0, -10}, {0, 0, 1}}, Ball, 100.0f, 10.0f},
-        SphereRayCase{"Wide", {{2.1f, 0, -10}, {0, 0, 1}}, Ball, 100.0f, std::nullopt},
-        SphereRayCase{"StartsInside", {{0, 1, 0}, {1, 0, 0}}, Ball, 100.0f, 0.0f},
-        SphereRayCase{"PointsAway", {{0, 0, -10}, {0, 0, -1}}, Ball, 100.0f, std::nullopt},
-        SphereRayCase{"ShortOfMaxDistance", AlongZ, Ball, 7.9f, std::nullopt},
-        SphereRayCase{"InfiniteMaxDistance", AlongZ, Ball, Infinity, 8.0f},
-        SphereRayCase{"ZeroDirection", {{0, 0, -10}, {0, 0, 0}}, Ball, 100.0f, std::nullopt},
-        SphereRayCase{"NaNRadius", AlongZ, {{0, 0, 0}, NaN}, 100.0f, std::nullopt}),
+    testing::Values(SphereRayCase{"NearSide", AlongZ, Ball, 100.0f, 8.0f},
+                    SphereRayCase{"DirectionOfAnyLength", {{0, 0, -10}, {0, 0, 0.01f}}, Ball, 100.0f, 8.0f},
+                    SphereRayCase{"OffCentre", {{0, 1, -10}, {0, 0, 1}}, Ball, 100.0f, 10.0f - std::sqrt(3.0f)},
+                    SphereRayCase{"Tangent", {{2, 0, -10}, {0, 0, 1}}, Ball, 100.0f, 10.0f},
+                    SphereRayCase{"Wide", {{2.1f, 0, -10}, {0, 0, 1}}, Ball, 100.0f, std::nullopt},
+                    SphereRayCase{"StartsInside", {{0, 1, 0}, {1, 0, 0}}, Ball, 100.0f, 0.0f},
+                    SphereRayCase{"PointsAway", {{0, 0, -10}, {0, 0, -1}}, Ball, 100.0f, std::nullopt},
+                    SphereRayCase{"ShortOfMaxDistance", AlongZ, Ball, 7.9f, std::nullopt},
+                    SphereRayCase{"InfiniteMaxDistance", AlongZ, Ball, Infinity, 8.0f},
+                    SphereRayCase{"ZeroDirection", {{0, 0, -10}, {0, 0, 0}}, Ball, 100.0f, std::nullopt},
+                    SphereRayCase{"NaNRadius", AlongZ, {{0, 0, 0}, NaN}, 100.0f, std::nullopt}),
     [](const testing::TestParamInfo<SphereRayCase>& row) { return row.param.name; });
 
 // Seeded random boxes of the sizes colliders have, turned every which way.

@@ -20,9 +20,10 @@ struct Result {
   std::string output;  // standard output and error together
 };
 
-Result Mainline(const std::string& args) {
+// `env` is put before the command ("XDG_DATA_HOME='/tmp/x'").
+Result Mainline(const std::string& args, const std::string& env = "") {
   Result r;
-  const std::string command = std::string("'") + MAINLINE_BINARY + "' " + args + " 2>&1";
+  const std::string command = env + " '" + MAINLINE_BINARY + "' " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
   char buf[4096];
@@ -69,7 +70,8 @@ TEST_F(CommandLineTest, BadOptionsPrintUsageAndExitWithStatus2) {
       {"--screenshot a.png --after -1", "--after: expected a number of seconds"},
       {"--fresh=yes", "--fresh takes no value"},
       {"--windowed --fullscreen", "--windowed and --fullscreen exclude each other"},
-      {"--headless --fullscreen", "--headless has no window"},
+      {"--headless --fullscreen", "--headless and --script run without a window"},
+      {"--script a.json --windowed", "--headless and --script run without a window"},
       {"--script a.json --autoplay", "choose one of --script, --screenshot, --autoplay and --validate"},
   };
   for (const Case& c : cases) {
@@ -123,6 +125,16 @@ TEST_F(CommandLineTest, ScriptsPassFailAndKeepTheStoreUnlessFresh) {
   r = Mainline("--script " + check + " --scene Demo --fresh " + DataDir());
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_NE(r.output.find("read 0, expected equals 250"), std::string::npos) << r.output;
+
+  // Without a folder of its own, a fresh start leaves the player's store alone.
+  const std::string home = "XDG_DATA_HOME='" + (dir / "home").string() + "'";
+  EXPECT_EQ(Mainline("--script " + write, home).status, 0);
+  const std::string empty =
+      Script("empty.json", R"({"steps": [{"expect": {"read": {"store": "CommandLineKey"}, "equals": 0}}]})");
+  r = Mainline("--script " + empty + " --fresh --scene Demo", home);
+  EXPECT_EQ(r.status, 0) << r.output;
+  r = Mainline("--script " + check + " --scene Demo", home);
+  EXPECT_EQ(r.status, 0) << r.output;
 
   r = Mainline("--script '" + (dir / "missing.json").string() + "' " + DataDir());
   EXPECT_EQ(r.status, 2) << r.output;

@@ -193,6 +193,7 @@ TEST_F(ScenarioRunnerTest, MalformedScriptsNameTheStepAndRunNothing) {
       {R"({"frames": 1.5})", "/steps/1/frames: expected a whole number of frames"},
       {R"({"store": {"A": "x"}})", "/steps/1/store/A: a stored key holds"},
       {R"({"store": {"A": 3000000000}})", "/steps/1/store/A: a stored key holds a 32-bit integer"},
+      {R"({"store": {"A": 18446744073709551615}})", "/steps/1/store/A: a stored key holds a 32-bit integer"},
       {R"({"load": "Nowhere"})", R"(/steps/1/load: scene \"Nowhere\" is not in the build list (Startup, MainMenu, Second))"},
       {R"({"load": 7})", "/steps/1/load: expected a scene name or a build index from 0 to 2"},
       {R"({"read": {"position": {"nmae": "Root"}}})", R"(/steps/1/read/position: a selector needs one of)"},

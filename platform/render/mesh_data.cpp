@@ -1,0 +1,205 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#include "platform/render/mesh_data.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+#include "platform/path/spline_curve.h"
+
+namespace ml {
+
+namespace {
+
+constexpr int MaxSteps = 4000;
+
+void AddTriangleIndices(MeshData& m, uint32_t a, uint32_t b, uint32_t c) {
+  m.indices.push_back(a);
+  m.indices.push_back(b);
+  m.indices.push_back(c);
+}
+
+// Steps along the curve about one unit apart: the distances of the cuts, both ends included.
+std::vector<float> Cuts(const SplineCurve& curve) {
+  const float length = curve.Length();
+  std::vector<float> cuts;
+  if (!(length > 0.0f) || !std::isfinite(length)) return cuts;
+  const int steps = std::clamp(static_cast<int>(std::ceil(length)), 1, MaxSteps);
+  for (int i = 0; i <= steps; ++i) cuts.push_back(length * static_cast<float>(i) / static_cast<float>(steps));
+  return cuts;
+}
+
+// A strip of flat quads along the curve between the cross-section points
+// `from` and `to` (given in the frame's right/up coordinates), facing `normalIn`
+// (right/up coordinates as well).
+void Extrude(const SplineCurve& curve, const std::vector<float>& cuts, glm::vec2 from, glm::vec2 to, glm::vec2 normalIn,
+             const glm::vec4& color, MeshData& out) {
+  for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+    glm::vec3 r0, u0, r1, u1;
+    const glm::vec3 p0 = curve.PointAtDistance(cuts[i]);
+    const glm::vec3 p1 = curve.PointAtDistance(cuts[i + 1]);
+    FrameAlong(curve.TangentAtDistance(cuts[i]), r0, u0);
+    FrameAlong(curve.TangentAtDistance(cuts[i + 1]), r1, u1);
+    const glm::vec3 a = p0 + r0 * from.x + u0 * from.y;
+    const glm::vec3 b = p0 + r0 * to.x + u0 * to.y;
+    const glm::vec3 c = p1 + r1 * to.x + u1 * to.y;
+    const glm::vec3 d = p1 + r1 * from.x + u1 * from.y;
+    const glm::vec3 n = glm::normalize(r0 * normalIn.x + u0 * normalIn.y + r1 * normalIn.x + u1 * normalIn.y);
+    out.AddQuad(a, b, c, d, n, color);
+  }
+}
+
+void BuildCylinder(MeshData& m, int segments) {
+  const glm::vec4 white(1.0f);
+  for (int i = 0; i < segments; ++i) {
+    const float a0 = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
+    const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / static_cast<float>(segments);
+    const glm::vec3 n0(std::cos(a0), 0.0f, std::sin(a0));
+    const glm::vec3 n1(std::cos(a1), 0.0f, std::sin(a1));
+    // Side: smooth normals per edge.
+    const auto base = static_cast<uint32_t>(m.vertices.size());
+    m.vertices.push_back({n0 * 0.5f + glm::vec3(0, -0.5f, 0), n0, white});
+    m.vertices.push_back({n1 * 0.5f + glm::vec3(0, -0.5f, 0), n1, white});
+    m.vertices.push_back({n1 * 0.5f + glm::vec3(0, 0.5f, 0), n1, white});
+    m.vertices.push_back({n0 * 0.5f + glm::vec3(0, 0.5f, 0), n0, white});
+    // Counter-clockwise seen from outside.
+    AddTriangleIndices(m, base, base + 2, base + 1);
+    AddTriangleIndices(m, base, base + 3, base + 2);
+    // Caps.
+    for (float y : {-0.5f, 0.5f}) {
+      const auto c = static_cast<uint32_t>(m.vertices.size());
+      const glm::vec3 n(0.0f, y > 0 ? 1.0f : -1.0f, 0.0f);
+      m.vertices.push_back({glm::vec3(0, y, 0), n, white});
+      m.vertices.push_back({n0 * 0.5f + glm::vec3(0, y, 0), n, white});
+      m.vertices.push_back({n1 * 0.5f + glm::vec3(0, y, 0), n, white});
+      if (y > 0) AddTriangleIndices(m, c, c + 2, c + 1);
+      else AddTriangleIndices(m, c, c + 1, c + 2);
+    }
+  }
+}
+
+void BuildSphere(MeshData& m, int rings, int segments) {
+  for (int r = 0; r <= rings; ++r) {
+    const float phi = glm::pi<float>() * static_cast<float>(r) / static_cast<float>(rings);
+    for (int s = 0; s <= segments; ++s) {
+      const float theta = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+      const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+      m.vertices.push_back({n * 0.5f, n, glm::vec4(1.0f)});
+    }
+  }
+  const auto row = static_cast<uint32_t>(segments + 1);
+  for (int r = 0; r < rings; ++r)
+    for (int s = 0; s < segments; ++s) {
+      const uint32_t a = static_cast<uint32_t>(r) * row + static_cast<uint32_t>(s);
+      const uint32_t b = a + row;
+      AddTriangleIndices(m, a, a + 1, b);
+      AddTriangleIndices(m, a + 1, b + 1, b);
+    }
+}
+
+}  // namespace
+
+void FrameAlong(const glm::vec3& tangent, glm::vec3& right, glm::vec3& up) {
+  glm::vec3 t = tangent;
+  if (!(glm::length(t) > 1e-6f)) t = glm::vec3(0.0f, 0.0f, 1.0f);
+  t = glm::normalize(t);
+  glm::vec3 r = glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), t);
+  if (glm::length(r) < 1e-4f) r = glm::vec3(1.0f, 0.0f, 0.0f);
+  right = glm::normalize(r);
+  up = glm::normalize(glm::cross(t, right));
+}
+
+void MeshData::AddQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
+                       const glm::vec3& normal, const glm::vec4& color) {
+  const auto base = static_cast<uint32_t>(vertices.size());
+  vertices.push_back({a, normal, color});
+  vertices.push_back({b, normal, color});
+  vertices.push_back({c, normal, color});
+  vertices.push_back({d, normal, color});
+  if (glm::dot(glm::cross(b - a, c - a), normal) >= 0.0f) {
+    AddTriangleIndices(*this, base, base + 1, base + 2);
+    AddTriangleIndices(*this, base, base + 2, base + 3);
+  } else {
+    AddTriangleIndices(*this, base, base + 2, base + 1);
+    AddTriangleIndices(*this, base, base + 3, base + 2);
+  }
+}
+
+void MeshData::AddBox(const glm::vec3& centre, const glm::vec3& x, const glm::vec3& y, const glm::vec3& z,
+                      const glm::vec3& size, const glm::vec4& color) {
+  const glm::vec3 axes[3] = {x * (size.x * 0.5f), y * (size.y * 0.5f), z * (size.z * 0.5f)};
+  const glm::vec3 units[3] = {x, y, z};
+  for (int face = 0; face < 3; ++face) {
+    const glm::vec3& u = axes[(face + 1) % 3];
+    const glm::vec3& v = axes[(face + 2) % 3];
+    for (float sign : {-1.0f, 1.0f}) {
+      const glm::vec3 c = centre + axes[face] * sign;
+      AddQuad(c - u - v, c + u - v, c + u + v, c - u + v, units[face] * sign, color);
+    }
+  }
+}
+
+bool BuildPrimitive(const std::string& name, MeshData& out) {
+  out = MeshData();
+  const glm::vec4 white(1.0f);
+  if (name == "box") {
+    out.AddBox(glm::vec3(0.0f), {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, glm::vec3(1.0f), white);
+  } else if (name == "cylinder") {
+    BuildCylinder(out, 24);
+  } else if (name == "sphere") {
+    BuildSphere(out, 12, 24);
+  } else if (name == "plane") {
+    out.AddQuad({-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0}, white);
+  } else if (name == "quad") {
+    out.AddQuad({-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, -1}, white);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void BuildTrack(const SplineCurve& curve, const TrackStyle& style, MeshData& out) {
+  const std::vector<float> cuts = Cuts(curve);
+  if (cuts.empty()) return;
+  const float sleeperTop = std::max(style.sleeperHeight, 0.0f);
+  if (style.ballastWidth > 0.0f) {
+    const float half = style.ballastWidth * 0.5f;
+    Extrude(curve, cuts, {-half, 0.01f}, {half, 0.01f}, {0, 1}, style.ballastColor, out);
+  }
+  // Rails: top, outer and inner faces.
+  const float w = style.railWidth * 0.5f;
+  const float top = sleeperTop + std::max(style.railHeight, 0.0f);
+  for (float side : {-1.0f, 1.0f}) {
+    const float c = side * style.gauge * 0.5f;
+    Extrude(curve, cuts, {c - w, top}, {c + w, top}, {0, 1}, style.railColor, out);
+    Extrude(curve, cuts, {c + w, sleeperTop}, {c + w, top}, {1, 0}, style.railColor, out);
+    Extrude(curve, cuts, {c - w, sleeperTop}, {c - w, top}, {-1, 0}, style.railColor, out);
+  }
+  // Sleepers, one every `sleeperSpacing`, the first half a spacing in.
+  if (style.sleeperSpacing > 0.05f && sleeperTop > 0.0f) {
+    const float length = curve.Length();
+    const int count = std::min(static_cast<int>(length / style.sleeperSpacing), MaxSteps * 2);
+    for (int i = 0; i < count; ++i) {
+      const float d = (static_cast<float>(i) + 0.5f) * style.sleeperSpacing;
+      glm::vec3 r, u;
+      const glm::vec3 t = glm::normalize(curve.TangentAtDistance(d));
+      FrameAlong(t, r, u);
+      const glm::vec3 centre = curve.PointAtDistance(d) + u * (sleeperTop * 0.5f);
+      out.AddBox(centre, r, u, glm::cross(r, u), {style.sleeperLength, sleeperTop, style.sleeperWidth},
+                 style.sleeperColor);
+    }
+  }
+}
+
+void BuildRoad(const SplineCurve& curve, float width, const glm::vec4& color, float lineWidth,
+               const glm::vec4& lineColor, float lift, MeshData& out) {
+  const std::vector<float> cuts = Cuts(curve);
+  if (cuts.empty() || !(width > 0.0f)) return;
+  Extrude(curve, cuts, {-width * 0.5f, lift}, {width * 0.5f, lift}, {0, 1}, color, out);
+  if (lineWidth > 0.0f)
+    Extrude(curve, cuts, {-lineWidth * 0.5f, lift + 0.01f}, {lineWidth * 0.5f, lift + 0.01f}, {0, 1}, lineColor, out);
+}
+
+}  // namespace ml

@@ -1,0 +1,74 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace ml {
+
+class SplineCurve;
+
+struct MeshVertex {
+  glm::vec3 position{0.0f};
+  glm::vec3 normal{0.0f, 1.0f, 0.0f};
+  glm::vec4 color{1.0f};
+};
+
+// Triangles for the renderer: vertices and indices, three per triangle, front
+// faces counter-clockwise. Pure data, so shapes are built and checked headless.
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<uint32_t> indices;
+
+  // A flat quad a-b-c-d (counter-clockwise seen from the side `normal` points to).
+  void AddQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
+               const glm::vec3& normal, const glm::vec4& color);
+  // A box with flat faces round `centre`, its edges along the unit axes x, y, z
+  // (right-handed) with full lengths `size`.
+  void AddBox(const glm::vec3& centre, const glm::vec3& x, const glm::vec3& y, const glm::vec3& z,
+              const glm::vec3& size, const glm::vec4& color);
+};
+
+// The built-in shapes, each one unit across and centred on the origin:
+//   "box"       a cube
+//   "cylinder"  radius 0.5 round y, from y -0.5 to 0.5, with caps
+//   "sphere"    radius 0.5
+//   "plane"     1 x 1 in x and z at y 0, facing up
+//   "quad"      1 x 1 in x and y at z 0, facing -z (towards a camera behind it)
+// False, leaving `out` empty, for any other name.
+bool BuildPrimitive(const std::string& name, MeshData& out);
+
+// How a track looks, in world units.
+struct TrackStyle {
+  float gauge = 1.5f;  // between the rail centres
+  float railWidth = 0.12f;
+  float railHeight = 0.15f;
+  float sleeperSpacing = 0.8f;
+  float sleeperLength = 2.6f;
+  float sleeperWidth = 0.3f;
+  float sleeperHeight = 0.12f;
+  float ballastWidth = 3.4f;  // 0: no ballast bed
+  glm::vec4 railColor{0.55f, 0.57f, 0.6f, 1.0f};
+  glm::vec4 sleeperColor{0.36f, 0.25f, 0.2f, 1.0f};
+  glm::vec4 ballastColor{0.45f, 0.43f, 0.4f, 1.0f};
+};
+
+// Rails, sleepers and a ballast bed along `curve` (world space, on top of the
+// curve: the sleepers' bottoms touch it). The curve is cut into steps of about
+// one unit (at most 4000 of them); a curve of length 0 gives no triangles.
+void BuildTrack(const SplineCurve& curve, const TrackStyle& style, MeshData& out);
+
+// A flat strip `width` wide along `curve`, raised by `lift`, with a centre line of
+// `lineWidth` (0: none) a little above it.
+void BuildRoad(const SplineCurve& curve, float width, const glm::vec4& color, float lineWidth,
+               const glm::vec4& lineColor, float lift, MeshData& out);
+
+// The right and up axes of a frame travelling along `tangent` with world +y up
+// (+x when the tangent is vertical).
+void FrameAlong(const glm::vec3& tangent, glm::vec3& right, glm::vec3& up);
+
+}  // namespace ml
