@@ -1,0 +1,126 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#include "platform/backend/gles/font_atlas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <stb_truetype.h>
+
+#include "platform/log/log.h"
+
+namespace ml {
+
+namespace {
+constexpr int GlyphRows = 512;  // atlas rows for glyphs
+constexpr int ExtraRows = 32;   // below them: the white block and the disc
+}  // namespace
+
+FontAtlas::~FontAtlas() {
+  if (texture) glDeleteTextures(1, &texture);
+}
+
+bool FontAtlas::Build(const std::vector<unsigned char>& ttf, float bakedHeight) {
+  pixelHeight = bakedHeight;
+  height = GlyphRows + ExtraRows;
+  std::vector<unsigned char> pixels(static_cast<size_t>(width * height), 0);
+  glyphs.clear();
+  hasGlyphs = false;
+
+  stbtt_fontinfo info;
+  if (!ttf.empty() && stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+    stbtt_pack_context pack;
+    if (stbtt_PackBegin(&pack, pixels.data(), width, GlyphRows, width, 1, nullptr)) {
+      const int ranges[][2] = {{32, 95}, {160, 96}};
+      for (const auto& range : ranges) {
+        std::vector<stbtt_packedchar> chars(static_cast<size_t>(range[1]));
+        if (!stbtt_PackFontRange(&pack, ttf.data(), 0, pixelHeight, range[0], range[1], chars.data())) {
+          Log::Warning("renderer: some glyphs did not fit the font atlas");
+        }
+        for (int i = 0; i < range[1]; ++i) {
+          const stbtt_packedchar& c = chars[static_cast<size_t>(i)];
+          glyphs.push_back({static_cast<uint32_t>(range[0] + i), float(c.x0), float(c.y0), float(c.x1), float(c.y1),
+                            c.xoff, c.yoff, c.xoff2, c.yoff2, c.xadvance});
+        }
+      }
+      stbtt_PackEnd(&pack);
+      int a = 0, d = 0, gap = 0;
+      stbtt_GetFontVMetrics(&info, &a, &d, &gap);
+      const float s = stbtt_ScaleForPixelHeight(&info, pixelHeight);
+      ascent = static_cast<float>(a) * s;
+      descent = static_cast<float>(-d) * s;
+      hasGlyphs = true;
+    }
+  } else {
+    Log::Warning("renderer: no usable font; text is not drawn");
+  }
+  std::sort(glyphs.begin(), glyphs.end(), [](const Glyph& x, const Glyph& y) { return x.codepoint < y.codepoint; });
+
+  // White block at (0..8, GlyphRows..+8), disc in the 32 x 32 cell at x 32.
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) pixels[static_cast<size_t>((GlyphRows + y) * width + x)] = 255;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f - 16.0f) / 16.0f;
+      const float dy = (static_cast<float>(y) + 0.5f - 16.0f) / 16.0f;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      const float v = std::clamp((1.0f - r) * 2.5f, 0.0f, 1.0f);
+      pixels[static_cast<size_t>((GlyphRows + y) * width + 32 + x)] = static_cast<unsigned char>(v * 255.0f);
+    }
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  whiteUv = {4.0f / w, (static_cast<float>(GlyphRows) + 4.0f) / h};
+  discUv = {32.0f / w, static_cast<float>(GlyphRows) / h, 64.0f / w, (static_cast<float>(GlyphRows) + 32.0f) / h};
+
+  if (!texture) glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return hasGlyphs;
+}
+
+const FontAtlas::Glyph* FontAtlas::Find(uint32_t codepoint) const {
+  auto it = std::lower_bound(glyphs.begin(), glyphs.end(), codepoint,
+                             [](const Glyph& g, uint32_t c) { return g.codepoint < c; });
+  return it != glyphs.end() && it->codepoint == codepoint ? &*it : nullptr;
+}
+
+float FontAtlas::Advance(uint32_t codepoint, float scale) const {
+  const Glyph* g = Find(codepoint);
+  if (!g) g = Find(' ');
+  return g ? g->advance * scale : pixelHeight * 0.3f * scale;
+}
+
+bool FontAtlas::Place(uint32_t codepoint, glm::vec2& pen, float scale, GlyphQuad& out) const {
+  const Glyph* g = Find(codepoint);
+  if (!g) {
+    pen.x += Advance(' ', scale);
+    return false;
+  }
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  out.min = {pen.x + g->xoff * scale, pen.y + g->yoff * scale};
+  out.max = {pen.x + g->xoff2 * scale, pen.y + g->yoff2 * scale};
+  out.uvMin = {g->x0 / w, g->y0 / h};
+  out.uvMax = {g->x1 / w, g->y1 / h};
+  pen.x += g->advance * scale;
+  return g->x1 > g->x0;
+}
+
+uint32_t NextCodepoint(const std::string& text, size_t& at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char c = byte(at++);
+  if (c < 0x80) return c;
+  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+  if (extra < 0) return 0xFFFD;
+  uint32_t cp = c & (0x3F >> extra);
+  for (int i = 0; i < extra; ++i) {
+    if (at >= text.size() || (byte(at) & 0xC0) != 0x80) return 0xFFFD;
+    cp = (cp << 6) | (byte(at++) & 0x3F);
+  }
+  return cp;
+}
+
+}  // namespace ml

@@ -1,0 +1,74 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <GLES3/gl3.h>
+#include <glm/glm.hpp>
+
+namespace ml {
+
+// One glyph placed on a line: the rectangle (y down) and its atlas coordinates.
+struct GlyphQuad {
+  glm::vec2 min{0.0f};
+  glm::vec2 max{0.0f};
+  glm::vec2 uvMin{0.0f};
+  glm::vec2 uvMax{0.0f};
+};
+
+// A one-channel texture holding a TrueType font baked at one pixel height
+// (printable ASCII and Latin-1), a white block for plain rectangles and a soft
+// disc for particles. Text of any size scales the baked glyphs.
+class FontAtlas {
+ public:
+  FontAtlas() = default;
+  ~FontAtlas();
+  FontAtlas(const FontAtlas&) = delete;
+  FontAtlas& operator=(const FontAtlas&) = delete;
+
+  // Bakes `ttf` (the bytes of a font file) and uploads the texture. Without a
+  // usable font the atlas still has its white block and disc, and text draws as nothing.
+  bool Build(const std::vector<unsigned char>& ttf, float pixelHeight);
+  GLuint Texture() const { return texture; }
+  bool HasGlyphs() const { return hasGlyphs; }
+
+  // Places `codepoint` at pen position `pen` (x on the baseline, y the baseline,
+  // screen units, y down) at `scale` x the baked size and moves the pen on. False
+  // for a glyph the atlas lacks (the pen still moves by a space).
+  bool Place(uint32_t codepoint, glm::vec2& pen, float scale, GlyphQuad& out) const;
+  float Advance(uint32_t codepoint, float scale) const;
+  float BakedHeight() const { return pixelHeight; }
+  float Ascent() const { return ascent; }    // baked pixels above the baseline
+  float Descent() const { return descent; }  // baked pixels below it (positive)
+  glm::vec2 WhiteUv() const { return whiteUv; }
+  glm::vec4 DiscUv() const { return discUv; }  // min.xy, max.xy
+
+ private:
+  struct Glyph {
+    uint32_t codepoint = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;        // atlas pixels
+    float xoff = 0, yoff = 0, xoff2 = 0, yoff2 = 0;  // baked pixels from the pen
+    float advance = 0;
+  };
+  const Glyph* Find(uint32_t codepoint) const;
+
+  GLuint texture = 0;
+  bool hasGlyphs = false;
+  float pixelHeight = 48.0f;
+  float ascent = 36.0f;
+  float descent = 12.0f;
+  int width = 1024;
+  int height = 0;
+  std::vector<Glyph> glyphs;  // sorted by codepoint
+  glm::vec2 whiteUv{0.0f};
+  glm::vec4 discUv{0.0f};
+};
+
+// The next code point of UTF-8 `text` from `at` (moved past it); malformed bytes
+// read as U+FFFD.
+uint32_t NextCodepoint(const std::string& text, size_t& at);
+
+}  // namespace ml
