@@ -8,8 +8,35 @@
 #include "app/app_setup.h"
 #include "app/modes.h"
 #include "app/options.h"
+#ifdef MAINLINE_HAS_DESKTOP
+#include "platform/backend/desktop_app.h"
+#include "platform/object/engine.h"
+#endif
 
 namespace {
+
+#ifdef MAINLINE_HAS_DESKTOP
+// The window, and the screenshot taken from it.
+int RunWindow(const ml::Options& options) {
+  ml::Engine engine;
+  std::string error;
+  int status = ml::ExitOk;
+  if (!ml::StartEngine(engine, options, error, status)) {
+    std::fprintf(stderr, "mainline: %s\n", error.c_str());
+    return status;
+  }
+  ml::DesktopOptions desktop;
+  desktop.fullscreen = options.fullscreen;
+  desktop.width = options.width;
+  desktop.height = options.height;
+  desktop.screenshotPath = options.screenshot;
+  desktop.screenshotAfterSeconds = options.afterSeconds >= 0.0 ? options.afterSeconds : 0.0;
+  return ml::RunDesktop(engine, desktop) == 0 ? ml::ExitOk : ml::ExitFailed;
+}
+constexpr int (*WindowRun)(const ml::Options&) = RunWindow;
+#else
+constexpr int (*WindowRun)(const ml::Options&) = nullptr;
+#endif
 
 // Every mode, with its run function; null where this build does not have it yet.
 struct ModeEntry {
@@ -19,10 +46,10 @@ struct ModeEntry {
 };
 
 constexpr ModeEntry Modes[] = {
-    {ml::Mode::Window, "the window (--windowed, --fullscreen)", nullptr},
+    {ml::Mode::Window, "the window (--windowed, --fullscreen)", WindowRun},
     {ml::Mode::Headless, "--headless", ml::RunHeadless},
     {ml::Mode::Script, "--script", ml::RunScriptFile},
-    {ml::Mode::Screenshot, "--screenshot", nullptr},
+    {ml::Mode::Screenshot, "--screenshot", WindowRun},
     {ml::Mode::Autoplay, "--autoplay", nullptr},
     {ml::Mode::Validate, "--validate", nullptr},
 };

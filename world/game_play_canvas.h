@@ -109,9 +109,9 @@ class GamePlayCanvas : public Behaviour {
 
  private:
   void OfferRating();
-  // Spends one unit of `key`; false (buy dialog shown) when there is none.
-  bool TakeStock(const char* key);
-  void Buy(const char* key, Ref<Animator>& ring);
+  // True when `key` holds stock; otherwise shows the buy dialog.
+  bool HasStock(const char* key);
+  void Buy(const char* key, const Ref<Animator>& ring);
 };
 
 }  // namespace ml

@@ -281,13 +281,18 @@ void Engine::ProcessDestruction() {
     queue.swap(destroyQueue);
     for (Ref<SceneObject>& r : queue)
       if (SceneObject* o = r.Get(); o && !o->destroyed) DestroyNow(o);
+    removedSomething = true;
   }
+  // Most frames destroy nothing; the lists are only compacted when something went.
+  if (!removedSomething) return;
+  removedSomething = false;
   behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), nullptr), behaviours.end());
   objects.erase(std::remove_if(objects.begin(), objects.end(), [](const auto& o) { return o->destroyed; }),
                 objects.end());
 }
 
 void Engine::DestroyNow(SceneObject* object) {
+  removedSomething = true;
   // Deactivation hooks run first, as when the object is switched off.
   object->activeSelf = false;
   object->RefreshActive(false);
@@ -456,6 +461,11 @@ std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(const std::string& na
     op->failed = true;
     op->isDone = true;  // as for a scene that fails to build: a waiting loader stops waiting
     return op;
+  }
+  if (pendingAsync) {
+    // A newer request replaces a pending one; the older reports done and failed.
+    pendingAsync->op->failed = true;
+    pendingAsync->op->isDone = true;
   }
   pendingAsync = std::make_unique<PendingAsync>();
   pendingAsync->name = name;

@@ -207,6 +207,7 @@ class Engine {
   struct PendingAsync;
   std::unique_ptr<PendingAsync> pendingAsync;
   bool inStep = false;
+  bool removedSomething = false;  // objects or components went since the last compaction
 };
 
 }  // namespace ml

@@ -84,7 +84,7 @@ TEST_F(LootObjectTest, OnlyThePlayerCollectsByContact) {
   car->SetPosition({0, 0, 10});
   Frames(2);
   EXPECT_EQ(Money(), 0);
-  EXPECT_TRUE(item->ActiveSelf());
+  EXPECT_TRUE(item && item->ActiveSelf());
 
   train->SetPosition({0, 0, 10});
   engine->Step(Frame);
@@ -111,12 +111,17 @@ TEST_F(LootObjectTest, CollectingTwiceOrBeforeTheFirstFrame) {
                           "displayValue": true, "valueText": "templates/loot/value_text.json")",
                        "LootCollectTwiceLate"));
   engine->Step(Frame);
-  Item()->CollectLoot();
-  Item()->CollectLoot();  // the item waits for its sound; a second collect does nothing
+  Ref<LootObject> item = Item();
+  item->CollectLoot();
+  item->CollectLoot();
   engine->Step(Frame);
-  Item()->CollectLoot();
+  ASSERT_TRUE(item);  // waits for its collect sound; a later collect does nothing either
+  item->CollectLoot();
   EXPECT_EQ(Money(), 150);
-  EXPECT_EQ(Container()->Children().size(), 2u);  // one value text and one collect sound
+  std::multiset<std::string> spawned;
+  for (SceneObject* o : Container()->Children()) spawned.insert(o->name);
+  EXPECT_EQ(spawned.count("ValueText(Clone)"), 1u);
+  EXPECT_EQ(spawned.count("Collect Sound AudioSource"), 1u);
 }
 
 TEST_F(LootObjectTest, CollectedItemIsSwitchedOffAndRemovedAfterItsCollectSound) {
@@ -243,7 +248,9 @@ TEST_F(LootObjectTest, SpawnSoundThenIdleLoopOnlyWithAudioAndASpawnClip) {
     EXPECT_EQ(playing(source), c.first);
     Run(0.3);
     EXPECT_EQ(playing(source), c.later);
-    if (*c.later) EXPECT_TRUE(source->loop);
+    if (*c.later) {
+      EXPECT_TRUE(source->loop);
+    }
     Run(2.0);
     EXPECT_EQ(playing(source), c.later);
   }

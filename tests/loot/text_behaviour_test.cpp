@@ -40,7 +40,7 @@ TEST_F(TextBehaviourTest, FadesFromFullOpacityAndRemovesItselfAndItsTarget) {
   EXPECT_NEAR(target->Position().y, 2.0f, 1e-5f);
   // Fading starts on the first frame, from 1 whatever the colour's own alpha.
   EXPECT_TRUE(Text()->FadingOut());
-  EXPECT_NEAR(Colour().a, 1.0f - 2 * Frame, 1e-4f);
+  EXPECT_NEAR(Colour().w, 1.0f - 2 * Frame, 1e-4f);
   EXPECT_EQ(glm::vec3(Colour()), glm::vec3(0, 1, 0));
   Run(0.4);
   ASSERT_TRUE(label);

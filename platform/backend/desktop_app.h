@@ -1,0 +1,29 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#pragma once
+
+#include <string>
+
+namespace ml {
+
+class Engine;
+
+// How the desktop game starts.
+struct DesktopOptions {
+  bool fullscreen = false;  // else a resizable window
+  int width = 0;            // window size in screen units; 0: 1280 x 720
+  int height = 0;
+  // When set, the game runs `screenshotAfterSeconds` of game time in steps of
+  // 1/60 s (drawing every frame, not waiting for the screen), writes a PNG of the
+  // last frame there and returns.
+  std::string screenshotPath;
+  double screenshotAfterSeconds = 0.0;
+};
+
+// Opens the window, plugs the renderer, input and sound into `engine` (set up, with
+// its start scene loaded) and runs the window loop until the game quits or the
+// window is closed. F11 toggles full screen. Returns the exit status: 0, or 1 when
+// no window can be opened or the screenshot cannot be written.
+int RunDesktop(Engine& engine, const DesktopOptions& options);
+
+}  // namespace ml

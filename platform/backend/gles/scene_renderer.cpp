@@ -1,0 +1,584 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#include "platform/backend/gles/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/camera/camera.h"
+#include "platform/log/log.h"
+#include "platform/object/engine.h"
+#include "platform/particles/particle_system.h"
+#include "platform/path/path.h"
+#include "platform/render/directional_light.h"
+#include "platform/render/mesh_data.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/road_renderer.h"
+#include "platform/render/track_renderer.h"
+#include "platform/ui/text_mesh.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_widgets.h"
+
+namespace ml {
+
+namespace {
+
+const char* LitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vColor = aColor;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* LitFragment = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  // Two-sided: a face seen from behind is lit as its other side.
+  if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
+  vec4 base = uColor * vColor;
+  vec3 lit = base.rgb * (uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0));
+  float f = 0.0;
+  if (uFog.y > uFog.x) f = clamp((length(vWorld - uCameraPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+  fragColor = vec4(mix(lit, uFogColor, f), base.a);
+}
+)";
+
+const char* SkyVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vNdc = p * 2.0 - 1.0;
+  gl_Position = vec4(vNdc, 0.0, 1.0);
+}
+)";
+
+const char* SkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+  vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
+  vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 c = mix(uHorizon, uZenith, sqrt(clamp(dir.y * 2.5, 0.0, 1.0)));
+  if (dir.y < 0.0) c = uHorizon * mix(1.0, 0.85, clamp(-dir.y * 3.0, 0.0, 1.0));
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+// FNV-1a over the bytes of a few floats: tells when a path mesh must be rebuilt.
+struct Signature {
+  uint64_t value = 1469598103934665603ull;
+  void Add(float f) {
+    unsigned char bytes[sizeof f];
+    std::memcpy(bytes, &f, sizeof f);
+    for (unsigned char b : bytes) value = (value ^ b) * 1099511628211ull;
+  }
+  void Add(const glm::vec3& v) {
+    Add(v.x);
+    Add(v.y);
+    Add(v.z);
+  }
+  void Add(const glm::vec4& v) {
+    Add(v.x);
+    Add(v.y);
+    Add(v.z);
+    Add(v.w);
+  }
+};
+
+void AddCurve(Signature& s, const SplineCurve& curve) {
+  const float length = curve.Length();
+  s.Add(length);
+  s.Add(curve.Closed() ? 1.0f : 0.0f);
+  for (int i = 0; i <= 8; ++i) s.Add(curve.PointAtDistance(length * static_cast<float>(i) / 8.0f));
+}
+
+glm::vec4 Multiply(const glm::vec4& a, const glm::vec4& b) { return a * b; }
+
+// Clips the screen rectangle [min, max] with its uv range to `clip` (x, y, w, h);
+// false when nothing is left. A zero clip means the whole screen.
+bool ClipRect(glm::vec2& min, glm::vec2& max, glm::vec2& uvMin, glm::vec2& uvMax, const glm::vec4& clip) {
+  if (clip == glm::vec4(0.0f)) return max.x > min.x && max.y > min.y;
+  const glm::vec2 cmin(clip.x, clip.y), cmax(clip.x + clip.z, clip.y + clip.w);
+  const glm::vec2 size = max - min;
+  if (!(size.x > 0.0f) || !(size.y > 0.0f)) return false;
+  const glm::vec2 nmin = glm::max(min, cmin), nmax = glm::min(max, cmax);
+  if (nmax.x <= nmin.x || nmax.y <= nmin.y) return false;
+  const glm::vec2 uvSize = uvMax - uvMin;
+  const glm::vec2 newUvMin = uvMin + (nmin - min) / size * uvSize;
+  const glm::vec2 newUvMax = uvMin + (nmax - min) / size * uvSize;
+  min = nmin;
+  max = nmax;
+  uvMin = newUvMin;
+  uvMax = newUvMax;
+  return true;
+}
+
+RectTransform* NearestRect(SceneObject* o) {
+  for (; o; o = o->Parent())
+    if (RectTransform* r = o->GetComponent<RectTransform>()) return r;
+  return nullptr;
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  for (auto& [name, mesh] : primitives) Release(mesh);
+  for (auto& [owner, mesh] : pathMeshes) Release(mesh.mesh);
+  if (skyVao) glDeleteVertexArrays(1, &skyVao);
+  if (targetFbo) glDeleteFramebuffers(1, &targetFbo);
+  if (targetColor) glDeleteRenderbuffers(1, &targetColor);
+  if (targetDepth) glDeleteRenderbuffers(1, &targetDepth);
+}
+
+bool SceneRenderer::Init(const std::vector<unsigned char>& fontBytes) {
+  bool ok = lit.Build("lit", LitVertex, LitFragment);
+  ok = sky.Build("sky", SkyVertex, SkyFragment) && ok;
+  ok = batch.Init() && ok;
+  font.Build(fontBytes, 48.0f);
+  litU.model = lit.Uniform("uModel");
+  litU.viewProj = lit.Uniform("uViewProj");
+  litU.normalMatrix = lit.Uniform("uNormalMatrix");
+  litU.color = lit.Uniform("uColor");
+  litU.lightDir = lit.Uniform("uLightDir");
+  litU.lightColor = lit.Uniform("uLightColor");
+  litU.ambient = lit.Uniform("uAmbient");
+  litU.cameraPos = lit.Uniform("uCameraPos");
+  litU.fogColor = lit.Uniform("uFogColor");
+  litU.fog = lit.Uniform("uFog");
+  skyU.inverseViewProj = sky.Uniform("uInverseViewProj");
+  skyU.zenith = sky.Uniform("uZenith");
+  skyU.horizon = sky.Uniform("uHorizon");
+  glGenVertexArrays(1, &skyVao);
+  return ok;
+}
+
+SceneRenderer::GpuMesh SceneRenderer::Upload(const MeshData& data) {
+  GpuMesh m;
+  if (data.indices.empty()) return m;
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ibo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  m.count = static_cast<GLsizei>(data.indices.size());
+  return m;
+}
+
+void SceneRenderer::Release(GpuMesh& m) {
+  if (m.ibo) glDeleteBuffers(1, &m.ibo);
+  if (m.vbo) glDeleteBuffers(1, &m.vbo);
+  if (m.vao) glDeleteVertexArrays(1, &m.vao);
+  m = GpuMesh();
+}
+
+const SceneRenderer::GpuMesh* SceneRenderer::Primitive(const std::string& name) {
+  auto it = primitives.find(name);
+  if (it != primitives.end()) return &it->second;
+  if (unknownPrimitives.count(name)) return nullptr;
+  MeshData data;
+  if (!BuildPrimitive(name, data)) {
+    Log::Error("renderer: MeshRenderer.primitive \"" + name +
+               "\" is not one of box, cylinder, sphere, plane, quad; those objects are not drawn");
+    unknownPrimitives.insert(name);
+    return nullptr;
+  }
+  return &(primitives[name] = Upload(data));
+}
+
+const SceneRenderer::GpuMesh* SceneRenderer::PathMeshFor(const Component& owner, uint64_t signature, uint64_t frame,
+                                                         const std::function<void(MeshData&)>& build) {
+  PathMesh& entry = pathMeshes[&owner];
+  if (!entry.mesh.vao || entry.signature != signature) {
+    Release(entry.mesh);
+    MeshData data;
+    build(data);
+    entry.mesh = Upload(data);
+    entry.signature = signature;
+  }
+  entry.frame = frame;
+  return entry.mesh.count ? &entry.mesh : nullptr;
+}
+
+void SceneRenderer::DrawMesh(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color) {
+  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+  glUniformMatrix4fv(litU.model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniformMatrix3fv(litU.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  glUniform4fv(litU.color, 1, glm::value_ptr(color));
+  glBindVertexArray(mesh.vao);
+  glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+  ++drawCalls;
+}
+
+bool SceneRenderer::EnsureTarget(int width, int height) {
+  if (targetFbo && targetWidth == width && targetHeight == height) return true;
+  if (!targetFbo) {
+    glGenFramebuffers(1, &targetFbo);
+    glGenRenderbuffers(1, &targetColor);
+    glGenRenderbuffers(1, &targetDepth);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, targetColor);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, targetDepth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  targetWidth = width;
+  targetHeight = height;
+  if (!ok) Log::Warning("renderer: no off-screen target; drawing at full resolution");
+  return ok;
+}
+
+void SceneRenderer::Draw(Engine& engine, int width, int height) {
+  drawCalls = 0;
+  ++frameCount;
+  if (width <= 0 || height <= 0) return;
+  const float scale = std::clamp(engine.quality.Current().renderScale, 0.25f, 1.0f);
+  const int w3 = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+  const int h3 = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+  const bool offscreen = (w3 != width || h3 != height) && EnsureTarget(w3, h3);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? targetFbo : 0);
+  glViewport(0, 0, offscreen ? w3 : width, offscreen ? h3 : height);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.1f, 0.11f, 0.13f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawWorld(engine, offscreen ? w3 : width, offscreen ? h3 : height);
+  if (offscreen) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w3, h3, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++drawCalls;
+  }
+  glViewport(0, 0, width, height);
+  DrawUi(engine, width, height);
+
+  // Meshes of paths that were not drawn this frame belong to objects that went.
+  for (auto it = pathMeshes.begin(); it != pathMeshes.end();) {
+    if (it->second.frame != frameCount) {
+      Release(it->second.mesh);
+      it = pathMeshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
+  Camera* camera = Camera::Main();
+  if (!camera) return;
+  const glm::mat4 view = camera->ViewMatrix();
+  const glm::mat4 proj = camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height));
+  const glm::mat4 viewProj = proj * view;
+  const glm::vec3 cameraPos = camera->Owner().Position();
+  const glm::vec3 zenith = glm::clamp(glm::vec3(camera->clearColor), 0.0f, 1.0f);
+  const glm::vec3 horizon = glm::mix(zenith, glm::vec3(1.0f), 0.45f);
+
+  // Sky.
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(sky.Id());
+  glUniformMatrix4fv(skyU.inverseViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+  glUniform3fv(skyU.zenith, 1, glm::value_ptr(zenith));
+  glUniform3fv(skyU.horizon, 1, glm::value_ptr(horizon));
+  glBindVertexArray(skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls;
+
+  // Light and fog.
+  glm::vec3 lightDir = glm::normalize(glm::vec3(-0.35f, -0.8f, 0.5f));
+  glm::vec3 lightColor(1.0f, 0.97f, 0.9f), ambient(0.38f, 0.4f, 0.45f);
+  glm::vec2 fog(150.0f, 600.0f);
+  if (DirectionalLight* sun = engine.FindComponent<DirectionalLight>(); sun && sun->Enabled()) {
+    const glm::vec3 f = sun->Owner().Forward();
+    if (glm::length(f) > 1e-4f) lightDir = glm::normalize(f);
+    lightColor = sun->color * sun->intensity;
+    ambient = sun->ambient;
+    fog = {sun->fogStart, sun->fogEnd};
+  }
+  fog.y = std::min(fog.y, camera->farClip);
+  if (!engine.quality.Current().fog) fog = glm::vec2(0.0f);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);  // quads and planes are seen from both sides
+  glUseProgram(lit.Id());
+  glUniformMatrix4fv(litU.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3fv(litU.lightDir, 1, glm::value_ptr(lightDir));
+  glUniform3fv(litU.lightColor, 1, glm::value_ptr(lightColor));
+  glUniform3fv(litU.ambient, 1, glm::value_ptr(ambient));
+  glUniform3fv(litU.cameraPos, 1, glm::value_ptr(cameraPos));
+  glUniform3fv(litU.fogColor, 1, glm::value_ptr(horizon));
+  glUniform2fv(litU.fog, 1, glm::value_ptr(fog));
+
+  const glm::mat4 identity(1.0f);
+  for (TrackRenderer* track : engine.FindComponents<TrackRenderer>()) {
+    Path* path = track->Enabled() ? track->Owner().GetComponent<Path>() : nullptr;
+    if (!path) continue;
+    const SplineCurve& curve = path->Curve();
+    const TrackStyle style = track->Style();
+    Signature s;
+    AddCurve(s, curve);
+    s.Add(glm::vec4(style.gauge, style.railWidth, style.railHeight, style.sleeperSpacing));
+    s.Add(glm::vec4(style.sleeperLength, style.sleeperWidth, style.sleeperHeight, style.ballastWidth));
+    s.Add(style.railColor);
+    s.Add(style.sleeperColor);
+    s.Add(style.ballastColor);
+    if (const GpuMesh* m = PathMeshFor(*track, s.value, frameCount, [&](MeshData& d) { BuildTrack(curve, style, d); }))
+      DrawMesh(*m, identity, glm::vec4(1.0f));
+  }
+  for (RoadRenderer* road : engine.FindComponents<RoadRenderer>()) {
+    Path* path = road->Enabled() ? road->Owner().GetComponent<Path>() : nullptr;
+    if (!path) continue;
+    const SplineCurve& curve = path->Curve();
+    Signature s;
+    AddCurve(s, curve);
+    s.Add(glm::vec4(road->width, road->lineWidth, road->lift, 0.0f));
+    s.Add(road->color);
+    s.Add(road->lineColor);
+    const RoadRenderer& r = *road;
+    if (const GpuMesh* m = PathMeshFor(*road, s.value, frameCount, [&](MeshData& d) {
+          BuildRoad(curve, r.width, r.color, r.lineWidth, r.lineColor, r.lift, d);
+        }))
+      DrawMesh(*m, identity, glm::vec4(1.0f));
+  }
+
+  struct Blended {
+    const GpuMesh* mesh;
+    glm::mat4 model;
+    glm::vec4 color;
+    float distance;
+  };
+  std::vector<Blended> blended;
+  for (MeshRenderer* mr : engine.FindComponents<MeshRenderer>()) {
+    if (!mr->Enabled()) continue;
+    const GpuMesh* mesh = Primitive(mr->primitive);
+    if (!mesh || !mesh->count) continue;
+    const glm::mat4 model = glm::scale(glm::translate(mr->Owner().WorldMatrix(), mr->offset), mr->size);
+    if (mr->color.w < 0.999f) {
+      blended.push_back({mesh, model, mr->color, glm::length(glm::vec3(model[3]) - cameraPos)});
+      continue;
+    }
+    DrawMesh(*mesh, model, mr->color);
+  }
+  if (!blended.empty()) {
+    std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Blended& b : blended) DrawMesh(*b.mesh, b.model, b.color);
+    glDepthMask(GL_TRUE);
+  }
+  glBindVertexArray(0);
+  DrawEffects(engine, view, viewProj);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::DrawEffects(Engine& engine, const glm::mat4& view, const glm::mat4& viewProj) {
+  // Camera right and up in world space: the first two rows of the view rotation.
+  const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
+  const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
+  batch.Begin(viewProj, font.Texture());
+  const float fraction = std::clamp(engine.quality.Current().particleFraction, 0.0f, 1.0f);
+  const glm::vec4 disc = font.DiscUv();
+  for (ParticleSystem* ps : engine.FindComponents<ParticleSystem>()) {
+    if (!ps->Enabled()) continue;
+    const float half = std::max(ps->size, 0.0f) * 0.5f;
+    const float life = ps->lifetime > 1e-4f ? ps->lifetime : 1.0f;
+    const std::vector<Particle>& particles = ps->Particles();
+    for (size_t i = 0; i < particles.size(); ++i) {
+      // Every particle whose share crosses a whole step is drawn: `fraction` of them, evenly spread.
+      if (std::floor(static_cast<float>(i + 1) * fraction) == std::floor(static_cast<float>(i) * fraction)) continue;
+      const Particle& p = particles[i];
+      const glm::vec4 c = glm::mix(ps->color, ps->endColor, std::clamp(p.age / life, 0.0f, 1.0f));
+      const glm::vec3 r = right * half, u = up * half;
+      batch.Quad(p.position - r + u, p.position + r + u, p.position + r - u, p.position - r - u, {disc.x, disc.y},
+                 {disc.z, disc.w}, c);
+    }
+  }
+  if (font.HasGlyphs()) {
+    for (TextMesh* label : engine.FindComponents<TextMesh>()) {
+      if (!label->Enabled() || label->text.empty()) continue;
+      const float lineHeight = font.Ascent() + font.Descent();
+      const float s = label->size / lineHeight;  // world units per baked pixel
+      float width = 0.0f;
+      for (size_t at = 0; at < label->text.size();) width += font.Advance(NextCodepoint(label->text, at), s);
+      const float startX = label->alignment == 0 ? 0.0f : label->alignment == 2 ? -width : -width * 0.5f;
+      glm::vec2 pen(startX, -label->size * 0.5f + font.Ascent() * s);  // y down, centred on the object
+      const glm::vec3 origin = label->Owner().Position();
+      for (size_t at = 0; at < label->text.size();) {
+        GlyphQuad q;
+        if (!font.Place(NextCodepoint(label->text, at), pen, s, q)) continue;
+        auto at3 = [&](float x, float y) { return origin + right * x - up * y; };
+        batch.Quad(at3(q.min.x, q.min.y), at3(q.max.x, q.min.y), at3(q.max.x, q.max.y), at3(q.min.x, q.max.y),
+                   q.uvMin, q.uvMax, label->color);
+      }
+    }
+  }
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  drawCalls += batch.End();
+  glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawText(const std::string& text, const glm::vec4& rect, const glm::vec4& clip, float pixelSize,
+                             int alignment, const glm::vec4& color) {
+  if (!font.HasGlyphs() || text.empty() || !(pixelSize > 0.0f)) return;
+  const float s = pixelSize / font.BakedHeight();
+  const float lineHeight = (font.Ascent() + font.Descent()) * s * 1.1f;
+  // Lines: breaks at "\n" and, where the rectangle is too narrow, at spaces.
+  std::vector<std::string> lines;
+  std::string line, word;
+  float lineWidth = 0.0f, wordWidth = 0.0f;
+  auto measure = [&](const std::string& t) {
+    float w = 0.0f;
+    for (size_t at = 0; at < t.size();) w += font.Advance(NextCodepoint(t, at), s);
+    return w;
+  };
+  auto flushWord = [&]() {
+    if (!line.empty() && rect.z > 0.0f && lineWidth + wordWidth > rect.z) {
+      lines.push_back(line);
+      line.clear();
+      lineWidth = 0.0f;
+      while (!word.empty() && word[0] == ' ') {
+        word.erase(0, 1);
+        wordWidth = measure(word);
+      }
+    }
+    line += word;
+    lineWidth += wordWidth;
+    word.clear();
+    wordWidth = 0.0f;
+  };
+  for (size_t at = 0; at < text.size();) {
+    const size_t start = at;
+    const uint32_t cp = NextCodepoint(text, at);
+    if (cp == '\n') {
+      flushWord();
+      lines.push_back(line);
+      line.clear();
+      lineWidth = 0.0f;
+      continue;
+    }
+    if (cp == ' ') flushWord();
+    word += text.substr(start, at - start);
+    wordWidth += font.Advance(cp, s);
+  }
+  flushWord();
+  lines.push_back(line);
+
+  const float total = lineHeight * static_cast<float>(lines.size());
+  float baseline = rect.y + (rect.w - total) * 0.5f + font.Ascent() * s * 1.05f;
+  for (const std::string& l : lines) {
+    const float w = measure(l);
+    const float x = alignment == 0 ? rect.x : alignment == 2 ? rect.x + rect.z - w : rect.x + (rect.z - w) * 0.5f;
+    glm::vec2 pen(x, baseline);
+    for (size_t at = 0; at < l.size();) {
+      GlyphQuad q;
+      if (!font.Place(NextCodepoint(l, at), pen, s, q)) continue;
+      if (!ClipRect(q.min, q.max, q.uvMin, q.uvMax, clip)) continue;
+      batch.Quad({q.min, 0}, {q.max.x, q.min.y, 0}, {q.max, 0}, {q.min.x, q.max.y, 0}, q.uvMin, q.uvMax, color);
+    }
+    baseline += lineHeight;
+  }
+}
+
+void SceneRenderer::DrawUi(Engine& engine, int width, int height) {
+  UiSystem* ui = engine.Service<UiSystem>();
+  if (!ui) return;
+  batch.Begin(glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f),
+              font.Texture());
+  const glm::vec2 white = font.WhiteUv();
+  for (SceneObject* o : ui->DrawOrder(engine)) {
+    RectTransform* rt = NearestRect(o);
+    if (!rt) continue;
+    const glm::vec4 r = rt->screenRect;
+    if (Image* image = o->GetComponent<Image>(); image && image->Enabled()) {
+      glm::vec4 color = image->color;
+      if (Button* button = o->GetComponent<Button>(); button && button->Enabled())
+        color = Multiply(color, button->TintColor());
+      const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+      if (image->fillMethod == 2 && fill < 1.0f) {
+        // Radial: clockwise from the top, as a fan round the centre.
+        const glm::vec2 c(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
+        const int steps = std::max(1, static_cast<int>(std::ceil(fill * 48.0f)));
+        auto at = [&](float t) {
+          const float a = t * 6.2831853f;
+          return glm::vec3(c.x + std::sin(a) * r.z * 0.5f, c.y - std::cos(a) * r.w * 0.5f, 0.0f);
+        };
+        for (int i = 0; i < steps; ++i)
+          batch.Triangle({c, 0.0f}, at(fill * static_cast<float>(i) / static_cast<float>(steps)),
+                         at(fill * static_cast<float>(i + 1) / static_cast<float>(steps)), white, color);
+      } else {
+        glm::vec2 min(r.x, r.y), max(r.x + r.z * (image->fillMethod == 1 ? fill : 1.0f), r.y + r.w);
+        glm::vec2 uv0 = white, uv1 = white;
+        if (ClipRect(min, max, uv0, uv1, rt->clipRect))
+          batch.Quad({min, 0}, {max.x, min.y, 0}, {max, 0}, {min.x, max.y, 0}, uv0, uv1, color);
+      }
+    }
+    if (Text* text = o->GetComponent<Text>(); text && text->Enabled())
+      DrawText(text->text, r, rt->clipRect, text->fontSize * rt->unitScale.y, text->alignment, text->color);
+  }
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  drawCalls += batch.End();
+  glDisable(GL_BLEND);
+}
+
+}  // namespace ml

@@ -1,0 +1,96 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <GLES3/gl3.h>
+#include <glm/glm.hpp>
+
+#include "platform/backend/gles/font_atlas.h"
+#include "platform/backend/gles/gl_program.h"
+#include "platform/backend/gles/quad_batch.h"
+
+namespace ml {
+
+class Engine;
+class Component;
+struct MeshData;
+
+// Draws a frame of the engine with OpenGL ES 3.0 (shaders in GLSL ES 3.00, so
+// they run unchanged on WebGL2), back to front:
+//   sky        a gradient from the main camera's clearColor (zenith) to a paler horizon
+//   meshes     MeshRenderer shapes, TrackRenderer and RoadRenderer strips along
+//              their paths, lit by one DirectionalLight with distance fog
+//   effects    ParticleSystem particles and TextMesh labels, facing the camera
+//   UI         canvases in the UI's draw order: Image rectangles (colour x button
+//              tint, horizontal or radial fill), Text from the font atlas
+// The quality level in use sets the 3D resolution (renderScale), fog and the
+// share of particles drawn. Without a camera only the UI is drawn, on a dark ground.
+class SceneRenderer {
+ public:
+  SceneRenderer() = default;
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Needs a current GL context. `fontBytes` is a TrueType file (empty: no text).
+  bool Init(const std::vector<unsigned char>& fontBytes);
+  // Draws into the bound default framebuffer of `width` x `height` pixels.
+  void Draw(Engine& engine, int width, int height);
+  // Draw calls of the last frame.
+  int DrawCalls() const { return drawCalls; }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+  };
+  struct PathMesh {
+    GpuMesh mesh;
+    uint64_t signature = 0;
+    uint64_t frame = 0;
+  };
+
+  GpuMesh Upload(const MeshData& data);
+  static void Release(GpuMesh& mesh);
+  const GpuMesh* Primitive(const std::string& name);
+  const GpuMesh* PathMeshFor(const Component& owner, uint64_t signature, uint64_t frame,
+                             const std::function<void(MeshData&)>& build);
+  void DrawMesh(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color);
+  void DrawWorld(Engine& engine, int width, int height);
+  void DrawEffects(Engine& engine, const glm::mat4& view, const glm::mat4& viewProj);
+  void DrawUi(Engine& engine, int width, int height);
+  void DrawText(const std::string& text, const glm::vec4& rect, const glm::vec4& clip, float pixelSize,
+                int alignment, const glm::vec4& color);
+  bool EnsureTarget(int width, int height);
+
+  GlProgram lit;
+  GlProgram sky;
+  QuadBatch batch;
+  FontAtlas font;
+  GLuint skyVao = 0;
+  struct {
+    GLint model = -1, viewProj = -1, normalMatrix = -1, color = -1, lightDir = -1, lightColor = -1, ambient = -1,
+          cameraPos = -1, fogColor = -1, fog = -1;
+  } litU;
+  struct {
+    GLint inverseViewProj = -1, zenith = -1, horizon = -1;
+  } skyU;
+  std::map<std::string, GpuMesh> primitives;
+  std::set<std::string> unknownPrimitives;
+  std::unordered_map<const Component*, PathMesh> pathMeshes;
+  // Off-screen target for the 3D part below full resolution.
+  GLuint targetFbo = 0, targetColor = 0, targetDepth = 0;
+  int targetWidth = 0, targetHeight = 0;
+  uint64_t frameCount = 0;
+  int drawCalls = 0;
+};
+
+}  // namespace ml

@@ -1,0 +1,246 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+// The desktop window loop: GLFW window with an OpenGL ES 3.0 context, the
+// renderer as the engine's draw call, mouse and keys as touch and axes, OpenAL
+// sound, and the screenshot mode.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#define GLFW_INCLUDE_ES3
+#include <GLFW/glfw3.h>
+#include <stb_image_write.h>
+
+#include "platform/audio/audio_system.h"
+#include "platform/backend/desktop_app.h"
+#include "platform/backend/gles/scene_renderer.h"
+#include "platform/backend/glfw/desktop_input.h"
+#include "platform/backend/openal/openal_backend.h"
+#include "platform/log/log.h"
+#include "platform/object/engine.h"
+#include "platform/util/visibility.h"
+
+namespace ml {
+
+namespace {
+
+constexpr float ScreenshotStep = 1.0f / 60.0f;
+// A frame that took longer than this (a stall, a dragged window, a breakpoint)
+// counts as this long, so the game does not jump.
+constexpr float MaxFrameSeconds = 0.1f;
+
+std::vector<unsigned char> ReadFontBytes(const Engine& engine) {
+  std::vector<std::string> candidates = {engine.assets.Root() + "/fonts/DejaVuSans.ttf"};
+#ifdef MAINLINE_DESKTOP_FONT
+  candidates.push_back(MAINLINE_DESKTOP_FONT);
+#endif
+  for (const std::string& path : candidates) {
+    std::ifstream in(path, std::ios::binary);
+    if (in) return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  Log::Warning("renderer: no font file found (looked for fonts/DejaVuSans.ttf); text is not drawn");
+  return {};
+}
+
+// Window state the GLFW callbacks reach through the window's user pointer.
+struct WindowState {
+  Engine* engine = nullptr;
+  DesktopInput* input = nullptr;
+  GLFWwindow* window = nullptr;
+  bool focused = true;
+  bool iconified = false;
+  bool visible = true;
+  bool fullscreen = false;
+  int windowedX = 100, windowedY = 100, windowedWidth = 1280, windowedHeight = 720;
+
+  // Cursor position (screen units) to framebuffer pixels.
+  glm::vec2 ToPixels(double x, double y) const {
+    int ww = 1, wh = 1, fw = 1, fh = 1;
+    glfwGetWindowSize(window, &ww, &wh);
+    glfwGetFramebufferSize(window, &fw, &fh);
+    return {static_cast<float>(x) * static_cast<float>(fw) / static_cast<float>(std::max(ww, 1)),
+            static_cast<float>(y) * static_cast<float>(fh) / static_cast<float>(std::max(wh, 1))};
+  }
+  void UpdateVisibility() {
+    const bool now = focused && !iconified;
+    if (now == visible) return;
+    visible = now;
+    if (!now) input->ReleaseAll();
+    NotifyVisibility(now);
+  }
+  void ToggleFullscreen() {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    if (!fullscreen) {
+      if (!mode) return;
+      glfwGetWindowPos(window, &windowedX, &windowedY);
+      glfwGetWindowSize(window, &windowedWidth, &windowedHeight);
+      glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+    } else {
+      glfwSetWindowMonitor(window, nullptr, windowedX, windowedY, windowedWidth, windowedHeight, GLFW_DONT_CARE);
+    }
+    fullscreen = !fullscreen;
+    glfwSwapInterval(1);
+  }
+};
+
+WindowState& State(GLFWwindow* w) { return *static_cast<WindowState*>(glfwGetWindowUserPointer(w)); }
+
+void InstallCallbacks(GLFWwindow* window) {
+  glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int) {
+    WindowState& s = State(w);
+    if (action == GLFW_REPEAT) return;
+    if (key == GLFW_KEY_F11 && action == GLFW_PRESS) {
+      s.ToggleFullscreen();
+      return;
+    }
+    s.input->Key(key, action == GLFW_PRESS);
+  });
+  glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
+    if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+    WindowState& s = State(w);
+    double x = 0, y = 0;
+    glfwGetCursorPos(w, &x, &y);
+    s.input->MouseButton(action == GLFW_PRESS, s.ToPixels(x, y));
+  });
+  glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) {
+    WindowState& s = State(w);
+    s.input->MouseMove(s.ToPixels(x, y));
+  });
+  glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) {
+    WindowState& s = State(w);
+    s.focused = focused == GLFW_TRUE;
+    s.UpdateVisibility();
+  });
+  glfwSetWindowIconifyCallback(window, [](GLFWwindow* w, int iconified) {
+    WindowState& s = State(w);
+    s.iconified = iconified == GLFW_TRUE;
+    s.UpdateVisibility();
+  });
+}
+
+bool WriteScreenshot(const std::string& path, int width, int height) {
+  std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // GL rows run bottom up, PNG rows top down.
+  const size_t row = static_cast<size_t>(width) * 4;
+  std::vector<unsigned char> flipped(pixels.size());
+  for (int y = 0; y < height; ++y)
+    std::copy_n(pixels.data() + static_cast<size_t>(height - 1 - y) * row, row, flipped.data() + static_cast<size_t>(y) * row);
+  for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+  return stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) != 0;
+}
+
+}  // namespace
+
+int RunDesktop(Engine& engine, const DesktopOptions& options) {
+  glfwSetErrorCallback([](int code, const char* text) {
+    Log::Error("window: GLFW error " + std::to_string(code) + ": " + (text ? text : ""));
+  });
+  if (!glfwInit()) {
+    Log::Error("window: no display to open a window on (is DISPLAY set?)");
+    return 1;
+  }
+  const bool screenshot = !options.screenshotPath.empty();
+  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+  glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+  glfwWindowHint(GLFW_DEPTH_BITS, 24);
+  glfwWindowHint(GLFW_SAMPLES, engine.quality.Level() >= 2 && !screenshot ? 4 : 0);
+
+  WindowState state;
+  state.engine = &engine;
+  const int width = options.width > 0 ? options.width : 1280;
+  const int height = options.height > 0 ? options.height : 720;
+  GLFWmonitor* monitor = options.fullscreen ? glfwGetPrimaryMonitor() : nullptr;
+  const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+  GLFWwindow* window = mode ? glfwCreateWindow(mode->width, mode->height, "Mainline", monitor, nullptr)
+                            : glfwCreateWindow(width, height, "Mainline", nullptr, nullptr);
+  if (!window) {
+    Log::Error("window: could not open an OpenGL ES 3.0 window");
+    glfwTerminate();
+    return 1;
+  }
+  state.window = window;
+  state.fullscreen = mode != nullptr;
+  state.windowedWidth = width;
+  state.windowedHeight = height;
+  glfwMakeContextCurrent(window);
+  glfwSwapInterval(screenshot ? 0 : 1);
+
+  int status = 0;
+  {
+    SceneRenderer renderer;
+    if (!renderer.Init(ReadFontBytes(engine))) Log::Error("renderer: some shaders did not build; parts are not drawn");
+    DesktopInput input(engine);
+    state.input = &input;
+    glfwSetWindowUserPointer(window, &state);
+    InstallCallbacks(window);
+
+    AudioSystem* audio = engine.Service<AudioSystem>();
+    if (audio) {
+      if (std::unique_ptr<OpenAlBackend> al = OpenAlBackend::Open()) audio->SetBackend(std::move(al));
+    }
+
+    int fbWidth = 0, fbHeight = 0;
+    engine.draw = [&](Engine& e) { renderer.Draw(e, fbWidth, fbHeight); };
+    const long long screenshotFrames =
+        std::max(1LL, static_cast<long long>(std::llround(options.screenshotAfterSeconds / ScreenshotStep)));
+    long long frames = 0;
+    const double started = glfwGetTime();
+    double last = started, reportAt = started + 5.0;
+    long long reportFrames = 0;
+    while (!glfwWindowShouldClose(window) && !engine.quitRequested) {
+      glfwPollEvents();
+      input.PollGamepad();
+      glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
+      if (fbWidth > 0 && fbHeight > 0) {
+        engine.screenWidth = fbWidth;
+        engine.screenHeight = fbHeight;
+      }
+      const double now = glfwGetTime();
+      const float delta = screenshot ? ScreenshotStep : std::min(static_cast<float>(now - last), MaxFrameSeconds);
+      last = now;
+      engine.Step(delta);
+      ++frames;
+      if (screenshot && frames >= screenshotFrames) {
+        if (!WriteScreenshot(options.screenshotPath, fbWidth, fbHeight)) {
+          Log::Error("screenshot: could not write \"" + options.screenshotPath + "\"");
+          status = 1;
+        } else {
+          Log::Info("screenshot: wrote \"" + options.screenshotPath + "\" (" + std::to_string(fbWidth) + "x" +
+                    std::to_string(fbHeight) + ") after " + std::to_string(frames) + " frames");
+        }
+        break;
+      }
+      glfwSwapBuffers(window);
+      if (!screenshot && now >= reportAt) {
+        Log::Info("window: " + std::to_string(static_cast<int>(std::lround((frames - reportFrames) / 5.0))) +
+                  " fps, " + std::to_string(renderer.DrawCalls()) + " draw calls");
+        reportAt = now + 5.0;
+        reportFrames = frames;
+      }
+    }
+    const double seconds = glfwGetTime() - started;
+    char line[160];
+    std::snprintf(line, sizeof line, "window: %lld frames in %.2f s (%.0f fps) at %dx%d", frames, seconds,
+                  seconds > 0 ? static_cast<double>(frames) / seconds : 0.0, fbWidth, fbHeight);
+    Log::Info(line);
+    engine.draw = nullptr;
+    if (audio) audio->SetBackend(nullptr);
+    engine.store.Flush();
+  }
+  glfwDestroyWindow(window);
+  glfwTerminate();
+  return status;
+}
+
+}  // namespace ml
