@@ -8,12 +8,42 @@
 #include "core/level_fail_canvas.h"
 #include "core/level_manager.h"
 #include "core/player_controls.h"
+#include "frontend/integration_daily_rewards.h"
+#include "frontend/integration_timed_rewards.h"
+#include "frontend/level_selection.h"
+#include "frontend/loading_manager.h"
+#include "frontend/main_menu_manager.h"
+#include "frontend/player_select_manager.h"
+#include "frontend/scene_loader.h"
+#include "frontend/scroll_view_position.h"
+#include "frontend/set_scroll.h"
+#include "frontend/social_sdk_starter.h"
+#include "frontend/story_mode.h"
+#include "frontend/story_screen.h"
 #include "loot/destroy_particle_system.h"
 #include "loot/loot_generator.h"
 #include "loot/loot_manager.h"
 #include "loot/loot_object.h"
 #include "loot/text_behaviour.h"
 #include "platform/reflect/type_builder.h"
+#include "platform/rewards/reward_claim_screen.h"
+#include "settings/audio_manager.h"
+#include "settings/bg_music_handler.h"
+#include "settings/cam_setter.h"
+#include "settings/game_play_music_handler.h"
+#include "settings/graphics_level.h"
+#include "settings/set_time_volume.h"
+#include "ui/page_swiper.h"
+#include "ui/test_event_listener.h"
+#include "util/controls.h"
+#include "util/destroy_after.h"
+#include "util/do_not_destroy_on_load.h"
+#include "util/look_at_camera.h"
+#include "util/material_values.h"
+#include "util/rotate.h"
+#include "util/set_false_me.h"
+#include "util/set_false_on_demand.h"
+#include "util/spin_and_bounce.h"
 #include "world/animation_event.h"
 #include "world/better_waypoint_follower.h"
 #include "world/brach_anim_controller.h"
@@ -63,6 +93,40 @@ void RegisterGameTypes() {
   r.Add<OnEventCall, Behaviour>("OnEventCall");
   r.Add<TrialLevel, Behaviour>("TrialLevel");
   r.Add<MissionManager, Behaviour>("MissionManager");
+  // Front end and story.
+  r.Add<LoadingManager, Behaviour>("LoadingManager");
+  r.Add<SceneLoader, Behaviour>("SceneLoader");
+  r.Add<SocialSdkStarter, Behaviour>("SocialSdkStarter");
+  r.Add<MainMenuManager, Behaviour>("MainMenuManager");
+  r.Add<IntegrationDailyRewards, Behaviour>("IntegrationDailyRewards");
+  r.Add<IntegrationTimedRewards, Behaviour>("IntegrationTimedRewards");
+  r.Add<RewardClaimScreen, Behaviour>("RewardClaimScreen");
+  r.Add<PlayerSelectManager, Behaviour>("PlayerSelectManager");
+  r.Add<LevelSelection, Behaviour>("LevelSelection");
+  r.Add<SetScroll, Behaviour>("SetScroll");
+  r.Add<ScrollViewPosition, Behaviour>("ScrollViewPosition");
+  r.Add<StoryScreen, Behaviour>("StoryScreen");
+  r.Add<StoryMode, Behaviour>("StoryMode");
+  // Settings and audio.
+  r.Add<AudioManager, Behaviour>("AudioManager");
+  r.Add<BGMusicHandler, Behaviour>("BGMusicHandler");
+  r.Add<GamePlayMusicHandler, Behaviour>("GamePlayMusicHandler");
+  r.Add<SetTimeVolume, Behaviour>("SetTimeVolume");
+  r.Add<GraphicsLevel, Behaviour>("GraphicsLevel");
+  r.Add<CamSetter, Behaviour>("CamSetter");
+  // Touch paging.
+  r.Add<PageSwiper, Behaviour>("PageSwiper");
+  r.Add<TestEventListener, Behaviour>("TestEventListener");
+  // Scene utilities.
+  r.Add<DestroyAfter, Behaviour>("DestroyAfter");
+  r.Add<DoNotDestroyOnLoad, Behaviour>("DoNotDestroyOnLoad");
+  r.Add<SetFalseMe, Behaviour>("SetFalseMe");
+  r.Add<SetFalseOnDemand, Behaviour>("SetFalseOnDemand");
+  r.Add<Rotate, Behaviour>("Rotate");
+  r.Add<SpinAndBounce, Behaviour>("SpinAndBounce");
+  r.Add<LookAtCamera, Behaviour>("LookAtCamera");
+  r.Add<MaterialValues, Component>("MaterialValues");
+  r.Add<Controls, Behaviour>("Controls");
 }
 
 }  // namespace ml

@@ -3,6 +3,7 @@
 #include "frontend/main_menu_manager.h"
 
 #include <string>
+#include <vector>
 
 #include "core/stored_keys.h"
 #include "frontend/resume_time_and_sound.h"

@@ -2,6 +2,8 @@
 // Licensed under the MIT licence; see LICENSE.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/object/behaviour.h"
 
 namespace ml {

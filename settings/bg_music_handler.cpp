@@ -32,10 +32,10 @@ void BGMusicHandler::SetVolume() {
   Log::Info(line.str());
 }
 
-void BGMusicHandler::OnDeactivate() { deactivationList.Invoke(); }
+void BGMusicHandler::OnDeactivate() { onDeactivated.Invoke(); }
 
 void BGMusicHandler::Reflect(TypeBuilder<BGMusicHandler>& b) {
-  b.Field("deactivationList", &BGMusicHandler::deactivationList)
+  b.Field("onDeactivated", &BGMusicHandler::onDeactivated)
       .Field("slider", &BGMusicHandler::slider)
       .Op("SetMusicVolume", &BGMusicHandler::SetMusicVolume)
       .Op("SetVolume", &BGMusicHandler::SetVolume);

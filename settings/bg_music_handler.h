@@ -13,10 +13,10 @@ class Slider;
 // The settings panel's music control: drives the background music source (the
 // object tagged "BGMusic") from `slider` and can silence the master volume.
 // Nothing here is stored. Hooks: OnFirstFrame finds the music source;
-// OnDeactivate runs `deactivationList`.
+// OnDeactivate runs `onDeactivated`.
 class BGMusicHandler : public Behaviour {
  public:
-  EventList deactivationList;  // run each time the panel is switched off
+  EventList onDeactivated;  // run each time the panel is switched off
   Ref<Slider> slider;          // the music slider
   Ref<AudioSource> mySource;   // the "BGMusic" source, found on the first frame
 

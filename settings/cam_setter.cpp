@@ -34,10 +34,10 @@ void CamSetter::SetCam() {
   engine.store.SetFloat(keys::CamValue, value);
 }
 
-void CamSetter::OnDeactivate() { deactivationList.Invoke(); }
+void CamSetter::OnDeactivate() { onDeactivated.Invoke(); }
 
 void CamSetter::Reflect(TypeBuilder<CamSetter>& b) {
-  b.Field("deactivationList", &CamSetter::deactivationList)
+  b.Field("onDeactivated", &CamSetter::onDeactivated)
       .Field("slider", &CamSetter::slider)
       .Op("SetCam", &CamSetter::SetCam);
 }

@@ -14,10 +14,10 @@ class Slider;
 // height (one number for both) and remembers it in "CamValue". Opening the panel
 // moves the slider to the stored value; when that moves it, the slider's
 // value-changed list (bound to SetCam) applies it at once. Hooks: OnActivate finds
-// the follow camera and restores the slider; OnDeactivate runs `deactivationList`.
+// the follow camera and restores the slider; OnDeactivate runs `onDeactivated`.
 class CamSetter : public Behaviour {
  public:
-  EventList deactivationList;  // run each time the panel is switched off
+  EventList onDeactivated;  // run each time the panel is switched off
   Ref<Slider> slider;          // the camera slider; its range is set in the scene
   Ref<FollowCamera> sm;        // the first active follow camera, found on activation
 

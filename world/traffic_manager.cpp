@@ -44,7 +44,8 @@ void TrafficManager::SpawnTraffic() {
 }
 
 Routine TrafficManager::AnimateTrafficMy() {
-  if (count >= static_cast<int32_t>(veh.size()) || count < 0) co_return;
+  // `count` and `veh` are public: a change from outside must not index past the clones.
+  if (count < 0 || count >= static_cast<int32_t>(veh.size()) || count >= static_cast<int32_t>(vehAry.size())) co_return;
   if (SceneObject* clone = vehAry[static_cast<size_t>(count)].Get()) {
     clone->SetActive(true);
     if (auto* follower = clone->GetComponent<PathFollower>()) follower->ChangeSpeed(speed);

@@ -4,6 +4,7 @@
 #include "platform/input/axis_hold_button.h"
 #include "platform/object/engine.h"
 #include "platform/reflect/type_builder.h"
+#include "platform/ui/screen_swipe_panel.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text_mesh.h"
 #include "platform/ui/ui_asset_loaders.h"
@@ -23,6 +24,7 @@ void RegisterUiTypes(TypeRegistry& r) {
   r.Add<ScrollRect, Component>("ScrollRect");
   r.Add<TextMesh, Component>("TextMesh");
   r.Add<AxisHoldButton, Component>("AxisHoldButton");
+  r.Add<ScreenSwipePanel, Behaviour>("ScreenSwipePanel");
 }
 
 void AddUiServices(Engine& engine) {

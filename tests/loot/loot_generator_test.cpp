@@ -76,6 +76,10 @@ TEST_F(LootGeneratorTest, EachRunAddsASetPickedFromEveryList) {
   }
   for (SceneObject* item : Generator()->Owner().Children()) kinds.insert(item->name);
   EXPECT_EQ(kinds, (std::set<std::string>{"Coin(Clone)", "Gem(Clone)"}));
+  // The pool is gathered afresh on each run.
+  Generator()->lootTypes.clear();
+  Generator()->GenerateLoot();
+  EXPECT_EQ(Generator()->Owner().Children().size(), 40u);
 }
 
 }  // namespace

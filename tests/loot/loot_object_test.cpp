@@ -185,8 +185,9 @@ TEST_F(LootObjectTest, CollectEffectGoesToTheContainerAndGoesWhenItsParticlesSto
     ASSERT_TRUE(fx);
     EXPECT_EQ(fx->Position(), glm::vec3(3, 1, 8));
     EXPECT_NE(fx->GetComponent<DestroyParticleSystem>(), nullptr);
-    Run(0.2);
-    EXPECT_TRUE(fx);  // outlives the item
+    Run(0.3);
+    ASSERT_TRUE(fx);  // outlives the item, and stays while its last particles live
+    EXPECT_NE(fx->GetComponent<ParticleSystem>()->IsEmitting(), c.removed);
     Run(1.0);
     EXPECT_EQ(!fx, c.removed);
   }

@@ -42,6 +42,12 @@ TEST_F(TextBehaviourTest, FadesFromFullOpacityAndRemovesItselfAndItsTarget) {
   EXPECT_TRUE(Text()->FadingOut());
   EXPECT_NEAR(Colour().w, 1.0f - 2 * Frame, 1e-4f);
   EXPECT_EQ(glm::vec3(Colour()), glm::vec3(0, 1, 0));
+  // Frozen, it holds.
+  engine->SetTimeScale(0);
+  Run(1.0);
+  ASSERT_TRUE(label);
+  EXPECT_NEAR(Text()->Alpha(), 1.0f - 2 * Frame, 1e-4f);
+  engine->SetTimeScale(1);
   Run(0.4);
   ASSERT_TRUE(label);
   EXPECT_NEAR(Text()->Alpha(), 1.0f - 2 * (0.4f + Frame), 1e-3f);
@@ -64,18 +70,18 @@ TEST_F(TextBehaviourTest, WaitsItsVisibleTimeBeforeFading) {
 }
 
 TEST_F(TextBehaviourTest, DriftsAndTurnsTowardsTheTargetOnGameTime) {
-  ASSERT_TRUE(LoadLabel(R"("timeVisible": 0, "fadeSpeed": 2, "moveSpeed": 3, "rotateSpeed": 3)", "LootTextFrozen"));
+  ASSERT_TRUE(LoadLabel(R"("timeVisible": 0.3, "fadeSpeed": 2, "moveSpeed": 3, "rotateSpeed": 3)", "LootTextFrozen"));
   engine->Step(Frame);
   const glm::vec3 start = Label()->Position();
   const glm::quat startTurn = Label()->Rotation();
-  const float startAlpha = Text()->Alpha();
 
+  // Frozen, it neither moves nor counts down.
   engine->SetTimeScale(0);
   Run(2.0);
   ASSERT_NE(Label(), nullptr);
   EXPECT_EQ(Label()->Position(), start);
   EXPECT_EQ(Label()->Rotation(), startTurn);
-  EXPECT_EQ(Text()->Alpha(), startAlpha);
+  EXPECT_FALSE(Text()->FadingOut());
 
   engine->SetTimeScale(1);
   Run(0.2);
@@ -87,7 +93,7 @@ TEST_F(TextBehaviourTest, DriftsAndTurnsTowardsTheTargetOnGameTime) {
   EXPECT_GT(turned, 20.0f);
   EXPECT_LT(turned, 89.0f);
   Ref<SceneObject> label = Label();
-  Run(0.35);
+  Run(0.65);  // 0.3 s visible and 0.5 s of fade in all
   EXPECT_FALSE(label);
 }
 

@@ -154,7 +154,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
   glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
-  glfwWindowHint(GLFW_SAMPLES, engine.quality.Level() >= 2 && !screenshot ? 4 : 0);
+  glfwWindowHint(GLFW_SAMPLES, 0);  // multisampling costs 2-3x the frame time on software GL
 
   WindowState state;
   state.engine = &engine;

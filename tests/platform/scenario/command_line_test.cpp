@@ -80,18 +80,9 @@ TEST_F(CommandLineTest, BadOptionsPrintUsageAndExitWithStatus2) {
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
     EXPECT_NE(r.output.find("usage: mainline"), std::string::npos) << c.args;
   }
-}
-
-TEST_F(CommandLineTest, ModesNotInThisBuildSaySoAndExitWithStatus2) {
-  for (const char* args : {"", "--windowed --width 800 --height 600", "--screenshot shot.png --after 1",
-                           "--autoplay --levels 2", "--validate"}) {
-    const Result r = Mainline(std::string(args) + " " + DataDir());
-    EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
-    EXPECT_NE(r.output.find("is not available in this build"), std::string::npos) << args << "\n" << r.output;
-  }
   const Result help = Mainline("--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
+  EXPECT_NE(help.output.find("--script FILE"), std::string::npos) << help.output;
 }
 
 TEST_F(CommandLineTest, HeadlessRunsTheStartSceneAndChecksTheSceneName) {

@@ -1,0 +1,113 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+// Runs the real program in a virtual X server, takes a screenshot of the render
+// test scene and checks what is in the picture. Skipped where the build has no
+// desktop front end or the machine has no xvfb-run.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#if defined(MAINLINE_HAS_DESKTOP) && __has_include(<stb_image.h>)
+#define MAINLINE_CAN_READ_PNG 1
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#endif
+
+namespace {
+
+#ifdef MAINLINE_CAN_READ_PNG
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  int status = -1;
+  std::string output;
+
+  // Red, green, blue at (x, y) from the top left, 0..255.
+  const unsigned char* At(int x, int y) const { return rgb.data() + (static_cast<size_t>(y) * width + x) * 3; }
+};
+
+Picture& Shot() {
+  static Picture picture;
+  static bool taken = false;
+  if (taken) return picture;
+  taken = true;
+  const std::string png = ::testing::TempDir() + "mainline_render_test.png";
+  const std::string log = ::testing::TempDir() + "mainline_render_test.log";
+  std::remove(png.c_str());
+  // No sound driver on purpose: the game must then run silent after one log line.
+  const std::string command = "ALSOFT_DRIVERS=nosuchdriver xvfb-run -a -s \"-screen 0 1280x720x24\" \"" +
+                              std::string(MAINLINE_BINARY) + "\" --assets \"" MAINLINE_DESKTOP_TEST_ASSETS +
+                              std::string("\" --scene RenderTest --fresh --data-dir \"") + ::testing::TempDir() +
+                              "mainline_render_data\" --screenshot \"" + png + "\" --after 0.5 > \"" + log +
+                              "\" 2>&1";
+  picture.status = std::system(command.c_str());
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  picture.output = text.str();
+  int channels = 0;
+  if (unsigned char* data = stbi_load(png.c_str(), &picture.width, &picture.height, &channels, 3)) {
+    picture.rgb.assign(data, data + static_cast<size_t>(picture.width) * picture.height * 3);
+    stbi_image_free(data);
+  }
+  return picture;
+}
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run on this machine";
+    const Picture& p = Shot();
+    ASSERT_EQ(p.status, 0) << p.output;
+    ASSERT_EQ(p.width, 1280) << p.output;
+    ASSERT_EQ(p.height, 720);
+  }
+};
+
+TEST_F(ScreenshotTest, SkyIsBlueAboveAGreenGround) {
+  const Picture& p = Shot();
+  const unsigned char* sky = p.At(900, 80);
+  const unsigned char* ground = p.At(1100, 600);
+  EXPECT_GT(sky[2], sky[0] + 60) << "sky pixel " << int(sky[0]) << "," << int(sky[1]) << "," << int(sky[2]);
+  EXPECT_GT(ground[1], ground[2] + 40) << "ground pixel " << int(ground[0]) << "," << int(ground[1]) << ","
+                                       << int(ground[2]);
+}
+
+TEST_F(ScreenshotTest, TrackBoxAndLabelAreDrawn) {
+  const Picture& p = Shot();
+  // The track runs up the middle of the bottom edge: sleepers and rails are not grass.
+  const unsigned char* track = p.At(640, 690);
+  EXPECT_FALSE(track[1] > track[0] + 40 && track[1] > track[2] + 40) << "grass where the track should be";
+  // The red box left of the track.
+  const unsigned char* box = p.At(510, 315);
+  EXPECT_GT(box[0], box[1] + 80);
+  // The label's light letters on its dark panel (top left, 320 x 80 reference pixels).
+  int light = 0, dark = 0;
+  for (int y = 25; y < 95; ++y)
+    for (int x = 25; x < 335; ++x) {
+      const unsigned char* c = p.At(x, y);
+      if (c[0] > 200 && c[1] > 200 && c[2] > 200) ++light;
+      if (c[0] < 70 && c[1] < 70 && c[2] < 90) ++dark;
+    }
+  EXPECT_GT(light, 300);
+  EXPECT_GT(dark, 10000);
+}
+
+TEST_F(ScreenshotTest, RunsSilentWithoutASoundDevice) {
+  const std::string& out = Shot().output;
+  EXPECT_NE(out.find("audio: no sound device; the game runs silent"), std::string::npos) << out;
+  EXPECT_NE(out.find("screenshot: wrote"), std::string::npos) << out;
+}
+
+#else
+
+TEST(ScreenshotTest, NeedsTheDesktopBuild) { GTEST_SKIP() << "this build has no desktop front end"; }
+
+#endif
+
+}  // namespace
