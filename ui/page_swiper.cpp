@@ -127,7 +127,7 @@ Routine PageSwiper::SmoothMove(glm::vec3 start, glm::vec3 end, float seconds) {
     t = SlideStep(t, seconds);
     Owner().SetPosition(Lerp(start, end, SmoothStep(t)));
     co_await NextFrame();
-    if (t > SlideEnd) break;
+    if (t > SlideEnd + ClockTolerance) break;
   }
 }
 
@@ -137,7 +137,7 @@ Routine PageSwiper::SmoothMove_1(glm::vec3 start, glm::vec3 end, float seconds) 
     t = SlideStep(t, seconds);
     Owner().SetPosition(Lerp(start, end, SmoothStep(t)));
     co_await NextFrame();
-    if (t > SlideEnd) break;
+    if (t > SlideEnd + ClockTolerance) break;
   }
   myBool = true;
   StartRoutine(OnSwipeEvent());
@@ -156,7 +156,7 @@ Routine PageSwiper::OnSwipeEvent() {
     c += Engine::Current().time.deltaTime * DotRate;
     SetDots(page);
     co_await NextFrame();
-    if (c > limit) break;
+    if (c > limit + ClockTolerance) break;
   }
   OnswipeEvent.Invoke();
 }
