@@ -47,7 +47,8 @@ void LevelSelection::OnFirstFrame() {
 }
 
 void LevelSelection::OnLevelSelect(int level) {
-  if (level < 1 || level > childs) {
+  // levelNum bounds the index too: both are fields that scene data may set.
+  if (level < 1 || level > childs || static_cast<size_t>(level) > levelNum.size()) {
     Log::Warning("LevelSelection.OnLevelSelect: level " + std::to_string(level) + " has no button (1.." +
                  std::to_string(childs) + "); tap ignored");
     return;

@@ -101,7 +101,7 @@ void BetterWaypointFollower::OnFrame() {
     } else {
       const float gap = target - currentSpeed;
       // Never past the target: a long frame would otherwise swing round it for ever.
-      if (std::fabs(gap) > rate / 50.0f) currentSpeed += std::copysign(rate * dt, gap);
+      if (std::fabs(gap) > rate / 50.0f) currentSpeed += std::copysign(std::min(rate * dt, std::fabs(gap)), gap);
       else currentSpeed = target;
     }
   }
@@ -118,7 +118,7 @@ void BetterWaypointFollower::OnFrame() {
     progressDistance += step;
     pushed += std::fabs(step);
     carrot = route->RoutePoint(progressDistance);
-  } while (step != 0.0f && glm::distance(carrot, position) < CarrotMinDistance && true &&
+  } while (step != 0.0f && glm::distance(carrot, position) < CarrotMinDistance && pushed <= lap &&
            ++steps < MaxCarrotSteps);
 
   const glm::vec3 toCarrot = carrot - position;

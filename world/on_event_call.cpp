@@ -29,7 +29,9 @@ void OnEventCall::OnFadOut() {
 }
 
 void OnEventCall::Reflect(TypeBuilder<OnEventCall>& b) {
-  b.Field("blckScreen", &OnEventCall::blckScreen).Op("OnFadeIn", &OnEventCall::OnFadeIn).Op("OnFadOut", &OnEventCall::OnFadOut);
+  b.Field("blckScreen", &OnEventCall::blckScreen)
+      .Op("OnFadeIn", &OnEventCall::OnFadeIn)
+      .Op("OnFadOut", &OnEventCall::OnFadOut);
 }
 
 }  // namespace ml

@@ -38,7 +38,7 @@ void PickDropManager::OnTriggerContact(const TriggerContact& contact) {
   // The collider goes off below, but other contacts of this frame are already on their way.
   if (spent) return;
   // The stop's own parts (its coin's trigger, riders parked under it) overlap it from the start.
-  (void)IsWithin;
+  if (IsWithin(contact.otherObject, Owner())) return;
   spent = true;
   if (ispick) ChangeCharcterState();
   if (isdrop) {

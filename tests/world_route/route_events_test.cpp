@@ -137,7 +137,8 @@ class FadeTest : public EventsTest {
   void SetUp() override {
     EventsTest::SetUp();
     ASSERT_TRUE(LoadSceneText(R"([
-      {"name": "Cut", "children": [{"name": "Fader", "components": [{"type": "OnEventCall", "blckScreen": "/Screen"}]}]},
+      {"name": "Cut", "children": [
+         {"name": "Fader", "components": [{"type": "OnEventCall", "blckScreen": "/Screen"}]}]},
       {"name": "Screen", "components": [{"type": "Image", "color": [0, 0, 0, 0]}]}
     ])"));
     Frames(1);

@@ -30,7 +30,8 @@ std::string Repeated(const std::string& item, int times) {
 std::string HudSceneText() {
   return R"([
     {"name": "Level", "components": [{"type": "LevelManager", "levels": [)" + Repeated("/L0", 21) +
-         R"(], "spawnLocation": [)" + Repeated("/L0/Spawn", 21) + R"(], "path": [)" + Repeated("/L0/Track", 21) + R"(]}]},
+         R"(], "spawnLocation": [)" + Repeated("/L0/Spawn", 21) + R"(],
+        "path": [)" + Repeated("/L0/Track", 21) + R"(]}]},
     {"name": "Loot", "components": [{"type": "LootManager", "labelTotalMoney": "/HUD/Money"}]},
     {"name": "L0", "active": false, "children": [
         {"name": "Spawn"},

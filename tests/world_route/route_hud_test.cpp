@@ -328,6 +328,7 @@ TEST_F(RouteFixture, AHudWithNothingSetIsInert) {
 
 TEST_F(RouteFixture, ProgressHandlerFillsItsLabelsAfterTwoSeconds) {
   engine->store.SetInt(keys::LevelUnlocked, 12);
+  Log::SetEcho(false);  // a level setup without levels says so
   ASSERT_TRUE(LoadSceneText(R"([
     {"name": "Level", "components": [{"type": "LevelManager"}]},
     {"name": "P1", "components": [{"type": "ProgressHandler", "currentMission": "/P1/C", "targetMission": "/P1/T"}],
@@ -335,6 +336,7 @@ TEST_F(RouteFixture, ProgressHandlerFillsItsLabelsAfterTwoSeconds) {
     {"name": "P2", "components": [{"type": "ProgressHandler"}]}
   ])"));
   Run(1.9);
+  Log::SetEcho(true);
   EXPECT_EQ(TextOf("/P1/C"), "");
   Run(0.2);
   EXPECT_EQ(TextOf("/P1/C"), "12");

@@ -49,7 +49,8 @@ class StopTest : public test::RouteFixture {
   void LoadStop(int picks, int drops, bool ispick = true, bool isdrop = true) {
     std::string points, dropPoints;
     for (int i = 0; i < picks; ++i) points += ",\n" + FootPoint("Pick" + std::to_string(i), 50 + 5 * i);
-    for (int i = 0; i < drops; ++i) dropPoints += std::string(i ? ", " : "") + FootPoint("Drop" + std::to_string(i), -50 - 5 * i);
+    for (int i = 0; i < drops; ++i)
+      dropPoints += std::string(i ? ", " : "") + FootPoint("Drop" + std::to_string(i), -50 - 5 * i);
     ASSERT_TRUE(LoadSceneText(R"([
       {"name": "Loot", "components": [{"type": "LootManager"}]},
       {"name": "Stop", "components": [{"type": "BoxCollider", "size": [4, 4, 4], "isTrigger": true},
@@ -187,8 +188,9 @@ class RiderTalkTest : public test::RouteFixture {
          "awesomeDrive": "sprites/awesomeDrive.png", "superNice": "sprites/superNice.png",
          "amazingSinger": "sprites/amazingSinger.png", "greatService": "sprites/greatService.png"}],
        "children": [
-         {"name": "Call", "active": false, "children": [{"name": "Text", "components": [{"type": "Text"}]},
-                                                        {"name": "Face", "components": [{"type": "Image", "sprite": "sprites/old.png"}]}]},
+         {"name": "Call", "active": false, "children": [
+            {"name": "Text", "components": [{"type": "Text"}]},
+            {"name": "Face", "components": [{"type": "Image", "sprite": "sprites/old.png"}]}]},
          {"name": "Dest", "active": false, "children": [{"name": "Text", "components": [{"type": "Text"}]}]},
          {"name": "Nice", "active": false, "children": [{"name": "Text", "components": [{"type": "Text"}]},
                                                         {"name": "Picture", "components": [{"type": "Image"}]}]}]}

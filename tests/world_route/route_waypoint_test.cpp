@@ -22,7 +22,8 @@ class WaypointTest : public test::RouteFixture {
       {"name": "Circuit", "components": [{"type": "WaypointCircuit",
          "points": [[0, 0, 0], [0, 0, )" + s + "], [" + s + ", 0, " + s + "], [" + s + R"(, 0, 0]]}]},
       {"name": "Probe", "components": [{"type": "RouteProbe"}]},
-      {"name": "Car", "position": [500, 0, 500], "components": [{"type": "BetterWaypointFollower", "circuit": "/Circuit")" +
+      {"name": "Car", "position": [500, 0, 500],
+       "components": [{"type": "BetterWaypointFollower", "circuit": "/Circuit")" +
                               fields + R"(}]}
     ])"));
     Frames(1);
