@@ -15,13 +15,12 @@ namespace {
 // A three-screen panel filling the 1280 x 720 screen, its strip three screens
 // wide, a listener (bound to the panel or not) and the UI log.
 std::string PanelScene(const std::string& listener, int currentScreen = 1) {
+  const std::string panel = R"({"type": "ScreenSwipePanel", "screenCount": 3, "content": "Strip", "currentScreen": )" +
+                            std::to_string(currentScreen) + R"(, "onScreenChanged": [
+      {"target": "/Log", "component": "UiLog", "op": "Value", "passValue": true}]})";
   return "[" +
          CanvasObj("C", 0, true,
-                   {Obj("Panel",
-                        {Rect(0, 0, 1280, 720), R"({"type": "Image"})",
-                         R"({"type": "ScreenSwipePanel", "screenCount": 3, "content": "Strip", "currentScreen": )" +
-                             std::to_string(currentScreen) +
-                             R"(, "onScreenChanged": [{"target": "/Log", "component": "UiLog", "op": "Value", "passValue": true}]})"},
+                   {Obj("Panel", {Rect(0, 0, 1280, 720), R"({"type": "Image"})", panel},
                         {Obj("Strip", {Rect(0, 0, 3840, 720)})})}) +
          ", " + Obj("Listener", {listener}) + ", " + LogObj() + "]";
 }
