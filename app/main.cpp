@@ -51,7 +51,7 @@ constexpr ModeEntry Modes[] = {
     {ml::Mode::Script, "--script", ml::RunScriptFile},
     {ml::Mode::Screenshot, "--screenshot", WindowRun},
     {ml::Mode::Autoplay, "--autoplay", nullptr},
-    {ml::Mode::Validate, "--validate", nullptr},
+    {ml::Mode::Validate, "--validate", ml::RunValidate},
 };
 
 }  // namespace
