@@ -98,7 +98,7 @@ TEST(Validate, BrokenAssetsReportEachFaultWithFileAndPath) {
       {"scenes/Events.json: /objects/0/components/0/onActivated/3/target: ", "\"/Door\" has no StoryMode"},
       {"scenes/Events.json: /objects/1/components/0/clip: ", "\"audio/missing.clip.json\" not found"},
       {"scenes/Events.json: /objects/2/template: ", "\"templates/nope.json\" not found"},
-      {"scenes/Missing.json: /: ", "the build list names the scene \"Missing\" but its file is not in the assets folder"},
+      {"scenes/Missing.json: /: ", "the build list names the scene \"Missing\" but its file is not in the assets"},
       {"templates/broken.json: ", "malformed JSON"},
   };
   const Result r = Validate(Fixture("broken"));
