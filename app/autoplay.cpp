@@ -2,8 +2,10 @@
 // Licensed under the MIT licence; see LICENSE.
 #include "app/autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -13,15 +15,19 @@
 #include "loot/loot_manager.h"
 #include "platform/log/log.h"
 #include "platform/object/engine.h"
+#include "platform/reflect/type_info.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/ui_widgets.h"
 
 namespace ml {
 namespace {
 
 // Traffic this close ahead of the train, and this close to its line, makes the
-// pilot let go of the throttle.
+// pilot let go of the throttle (or raise a shield).
 constexpr float DangerAhead = 55.0f;
 constexpr float DangerAside = 14.0f;
+// The pilot presses buttons no faster than a person would.
+constexpr double PressInterval = 0.5;
 
 bool TrafficAhead(Engine& engine, const SceneObject& train) {
   const glm::vec3 at = train.Position();
@@ -36,68 +42,158 @@ bool TrafficAhead(Engine& engine, const SceneObject& train) {
   return false;
 }
 
-struct LevelRun {
-  int level = 0;
-  int train = 0;
-  double startGameTime = 0.0;
-  double startRealTime = 0.0;
-  int crashes = 0;
+bool Calls(const Button& button, const std::string& op) {
+  for (const EventCall& c : button.onClick.calls)
+    if (c.op && c.op->name == op) return true;
+  return false;
+}
+
+// The first active, interactable button whose click calls `op` (any button when
+// `op` is empty).
+Button* ButtonCalling(Engine& engine, const std::string& op) {
+  for (Button* b : engine.FindComponents<Button>())
+    if (b->interactable && !b->onClick.calls.empty() && (op.empty() || Calls(*b, op))) return b;
+  return nullptr;
+}
+
+class Pilot {
+ public:
+  Pilot(Engine& engine, const AutoplaySettings& settings, std::ostream& out)
+      : engine(engine), settings(settings), out(out) {}
+
+  int Run() {
+    ui = engine.Service<UiSystem>();
+    double levelStartReal = engine.time.realTime;
+    while (completed < settings.levels) {
+      if (engine.time.realTime - levelStartReal > settings.timeoutSeconds) {
+        Log::Error("autoplay: level " + std::to_string(completed + 1) + " of the run did not complete within " +
+                   std::to_string(static_cast<int>(settings.timeoutSeconds)) + " s (scene \"" + engine.SceneName() +
+                   "\")");
+        return 1;
+      }
+      const std::string scene = engine.SceneName();
+      if (scene != lastScene) {
+        lastScene = scene;
+        lastPress = engine.time.realTime;
+        if (scene == "GamePlay") StartLevel();
+      }
+      float throttle = 0.0f;
+      if (scene == "GamePlay") throttle = DriveLevel();
+      else if (scene == "MainMenu") PressWhenReady("OnPlayBtn");
+      else if (scene == "LoadingScn") PressWhenReady("");  // the story's next button
+      engine.axes.Set("Horizontal", throttle, "autoplay");
+      engine.Step(settings.frameSeconds);
+      if (engine.quitRequested) return 1;
+      if (finishedLevel) {
+        finishedLevel = false;
+        levelStartReal = engine.time.realTime;
+        if (completed < settings.levels) NextLevel();
+      }
+    }
+    engine.axes.Set("Horizontal", 0.0f, "autoplay");
+    return 0;
+  }
+
+ private:
+  void PressWhenReady(const std::string& op) {
+    if (engine.time.realTime - lastPress < PressInterval) return;
+    if (Button* b = ButtonCalling(engine, op)) {
+      lastPress = engine.time.realTime;
+      if (!ui || !ui->Click(b->Owner())) b->Press();
+    }
+  }
+
+  void StartLevel() {
+    levelStartGame = engine.time.gameTime;
+    crashes = boosts = shields = 0;
+    reviving = false;
+    reported = false;
+  }
+
+  float DriveLevel() {
+    GameManager* game = GameManager::Instance.Get();
+    LevelManager* level = LevelManager::instance.Get();
+    SceneObject* train = level ? level->player.Get() : nullptr;
+    if (!game || reported) return 0.0f;
+    float throttle = 1.0f;
+    auto* controls = train ? train->GetComponent<PlayerControls>() : nullptr;
+    if (train && controls && TrafficAhead(engine, *train) && !controls->shieldWorking) {
+      if (!RaiseShield()) throttle = 0.0f;
+    }
+    const bool overShown = game->gameOverCanvas && game->gameOverCanvas->drawing;
+    if (overShown && !reviving) {
+      ++crashes;
+      reviving = true;
+      Button* revive = ButtonCalling(engine, "PlayerRevive");
+      if (!revive || !ui || !ui->Click(revive->Owner())) game->PlayerRevive();
+    } else if (!overShown) {
+      reviving = false;
+    }
+    if (game->gameCompleteCanvas && game->gameCompleteCanvas->drawing) Report(level);
+    return throttle;
+  }
+
+  // Presses the HUD's shield button (the trial one in the trial level) when there
+  // is stock and it is free.
+  bool RaiseShield() {
+    if (engine.store.GetInt("Shield") <= 0) return false;
+    for (const char* op : {"OnShieldStart", "OnShieldStartForTrial"}) {
+      Button* b = ButtonCalling(engine, op);
+      if (!b || !b->Owner().ActiveInHierarchy()) continue;
+      if (ui && ui->Click(b->Owner())) {
+        ++shields;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void Report(LevelManager* level) {
+    reported = true;
+    nlohmann::json line;
+    line["level"] = level ? level->levelNumber : 0;
+    line["train"] = level ? level->selectedPlayerIndex : 0;
+    line["seconds"] = std::round((engine.time.gameTime - levelStartGame) * 100.0) / 100.0;
+    line["cash"] = LootManager::instance ? LootManager::instance->totalMoney : 0;
+    line["crashes"] = crashes;
+    line["boosts"] = boosts;
+    line["shields"] = shields;
+    line["levelUnlocked"] = engine.store.GetInt("LevelUnlocked");
+    out << line.dump() << std::endl;
+    ++completed;
+    finishedLevel = true;
+  }
+
+  // Through the level-complete screen's next-level button when there is one.
+  void NextLevel() {
+    Button* next = ButtonCalling(engine, "OnNextLevel");
+    if (next && ui && ui->Click(next->Owner())) return;
+    if (std::find(engine.BuildList().begin(), engine.BuildList().end(), "LoadingScn") != engine.BuildList().end() &&
+        engine.assets.Exists("scenes/LoadingScn.json"))
+      engine.LoadScene("LoadingScn");
+    else
+      engine.LoadScene("GamePlay");
+  }
+
+  Engine& engine;
+  const AutoplaySettings& settings;
+  std::ostream& out;
+  UiSystem* ui = nullptr;
+  std::string lastScene;
+  double lastPress = 0.0;
+  double levelStartGame = 0.0;
+  int completed = 0;
+  int crashes = 0, boosts = 0, shields = 0;
   bool reviving = false;
+  bool reported = false;
+  bool finishedLevel = false;
 };
 
 }  // namespace
 
 int RunAutoplay(Engine& engine, const AutoplaySettings& settings, std::ostream& out) {
-  int completed = 0;
-  for (int n = 0; n < settings.levels; ++n) {
-    if (!engine.LoadScene("GamePlay")) return 1;
-    LevelRun run;
-    run.startGameTime = engine.time.gameTime;
-    run.startRealTime = engine.time.realTime;
-    bool done = false;
-    while (!done) {
-      if (engine.time.realTime - run.startRealTime > settings.timeoutSeconds) {
-        Log::Error("autoplay: the level did not complete within " + std::to_string(settings.timeoutSeconds) + " s");
-        return 1;
-      }
-      GameManager* game = GameManager::Instance.Get();
-      LevelManager* level = LevelManager::instance.Get();
-      SceneObject* train = level ? level->player.Get() : nullptr;
-      float throttle = 1.0f;
-      if (train && TrafficAhead(engine, *train)) {
-        auto* controls = train->GetComponent<PlayerControls>();
-        if (!controls || !controls->shieldWorking) throttle = 0.0f;
-      }
-      engine.axes.Set("Horizontal", throttle, "autoplay");
-      engine.Step(settings.frameSeconds);
-      if (engine.quitRequested) return 1;
-      if (!game) continue;
-      if (level) {
-        run.level = level->levelNumber;
-        run.train = level->selectedPlayerIndex;
-      }
-      const bool overShown = game->gameOverCanvas && game->gameOverCanvas->drawing;
-      if (overShown && !run.reviving) {
-        ++run.crashes;
-        run.reviving = true;
-        game->PlayerRevive();
-      } else if (!overShown) {
-        run.reviving = false;
-      }
-      if (game->gameCompleteCanvas && game->gameCompleteCanvas->drawing) done = true;
-    }
-    nlohmann::json line;
-    line["level"] = run.level;
-    line["train"] = run.train;
-    line["seconds"] = std::round((engine.time.gameTime - run.startGameTime) * 100.0) / 100.0;
-    line["cash"] = LootManager::instance ? LootManager::instance->totalMoney : 0;
-    line["crashes"] = run.crashes;
-    line["levelUnlocked"] = engine.store.GetInt("LevelUnlocked");
-    out << line.dump() << std::endl;
-    ++completed;
-  }
-  engine.axes.Set("Horizontal", 0.0f, "autoplay");
-  return completed == settings.levels ? 0 : 1;
+  Pilot pilot(engine, settings, out);
+  return pilot.Run();
 }
 
 }  // namespace ml

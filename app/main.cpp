@@ -50,7 +50,7 @@ constexpr ModeEntry Modes[] = {
     {ml::Mode::Headless, "--headless", ml::RunHeadless},
     {ml::Mode::Script, "--script", ml::RunScriptFile},
     {ml::Mode::Screenshot, "--screenshot", WindowRun},
-    {ml::Mode::Autoplay, "--autoplay", nullptr},
+    {ml::Mode::Autoplay, "--autoplay", ml::RunAutoplayMode},
     {ml::Mode::Validate, "--validate", ml::RunValidate},
 };
 

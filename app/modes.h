@@ -15,6 +15,9 @@ struct Options;
 int RunHeadless(const Options& options);
 // Runs --script FILE headless and prints its JSON lines on standard output.
 int RunScriptFile(const Options& options);
+// --autoplay: plays --levels N (default 1) levels through the real flow and prints
+// one JSON line per level.
+int RunAutoplayMode(const Options& options);
 // Builds every scene of the build list and every template without running them and
 // prints one line per content problem, then a summary; status 1 when any (validate.cpp).
 int RunValidate(const Options& options);

@@ -983,10 +983,13 @@ def plan_crossing(level, crossing, spline, runs, trains, vehicles, rng):
         a, b = occupancy(trace, c, half)
         windows.append((ti, a * DT, b * DT))
 
+    def periods(R):
+        """Vehicle slots on the road: one per vehicle at least, and road enough after the track."""
+        return max(len(kinds), math.ceil((R + ROAD_LEAD) / G - 1e-9))
+
     def margin(R):
-        period = (math.ceil((R + ROAD_LEAD) / G - 1e-9) if len(kinds) <= math.ceil((R + ROAD_LEAD) / G - 1e-9)
-                  else len(kinds))
-        P = period * G / s
+        period = periods(R)
+        P = period * G / s  # seconds for one vehicle to go round: a whole number of beats
         worst = 1e9
         for ti, a, b in windows:
             tw = trains[ti]["width"]
@@ -999,7 +1002,7 @@ def plan_crossing(level, crossing, spline, runs, trains, vehicles, rng):
                     tc = first + m * P
                     gap = max(tc - half - b, a - (tc + half))
                     worst = min(worst, gap)
-        return worst, period
+        return worst
 
     best = None
     steps = int(G / 0.25)
@@ -1008,19 +1011,18 @@ def plan_crossing(level, crossing, spline, runs, trains, vehicles, rng):
         mid = (a + b) / 2
         base = mid - (START_FRAME - 1) * DT - crossing["phase"] * T
         x = (base * s - ROAD_LEAD) % G
-        best = (margin(ROAD_LEAD + x)[0], ROAD_LEAD + x)
+        best = (margin(ROAD_LEAD + x), ROAD_LEAD + x)
     else:
         for i in range(steps):
             R = ROAD_LEAD + i * 0.25
-            mg, _ = margin(R)
+            mg = margin(R)
             if best is None or mg > best[0] + 1e-9:
                 best = (mg, R)
     mg, R = best
     if mg < MIN_MARGIN:
         where.fail(f"a train holding the throttle meets the traffic here (best margin {mg:.2f} s); change the "
                    "crossing's speed or spawnTime, or move it")
-    period = margin(R)[1]
-    Lr = period * G
+    Lr = periods(R) * G
     P = spline.point(c)
     h = spline.heading(c)
     # A side given in the description is kept; otherwise the seed picks one and the
@@ -1203,7 +1205,7 @@ def build_level(level, trains, vehicles, kinds):
                             components=[
             comp("Path", points=[[0, 0, 0], [0, 0, n3(road["length"])]]),
             comp("RoadRenderer", width=7, color=look["road"]),
-            comp("TrafficManager", rotation=int(round(road["heading"])) if abs(round(road["heading"])) <= 3 else 3,
+            comp("TrafficManager", rotation=int(round(road["heading"])),
                  spawnTime=c["spawnTime"], speed=n3(c["speed"]),
                  veh=[f"templates/traffic/{vehicles[v]['file']}.json" for v in road["kinds"]]),
         ]))
