@@ -75,7 +75,16 @@ class Pilot {
       if (scene != lastScene) {
         lastScene = scene;
         lastPress = engine.time.realTime;
-        if (scene == "GamePlay") StartLevel();
+      }
+      // A new run-state singleton means a new level, also when "GamePlay" is loaded again.
+      if (scene == "GamePlay" && GameManager::Instance && GameManager::Instance.Get() != lastGame.Get()) {
+        lastGame = GameManager::Instance.Get();
+        StartLevel();
+      }
+      if (reported && nextDeadline > 0.0 && engine.time.realTime > nextDeadline) {
+        // The next-level button led nowhere (no loading scene in this build): go straight on.
+        nextDeadline = 0.0;
+        engine.LoadScene("GamePlay");
       }
       float throttle = 0.0f;
       if (scene == "GamePlay") throttle = DriveLevel();
@@ -108,6 +117,7 @@ class Pilot {
     crashes = boosts = shields = 0;
     reviving = false;
     reported = false;
+    nextDeadline = 0.0;
   }
 
   float DriveLevel() {
@@ -166,6 +176,7 @@ class Pilot {
 
   // Through the level-complete screen's next-level button when there is one.
   void NextLevel() {
+    nextDeadline = engine.time.realTime + 2.0;
     Button* next = ButtonCalling(engine, "OnNextLevel");
     if (next && ui && ui->Click(next->Owner())) return;
     if (std::find(engine.BuildList().begin(), engine.BuildList().end(), "LoadingScn") != engine.BuildList().end() &&
@@ -180,6 +191,8 @@ class Pilot {
   std::ostream& out;
   UiSystem* ui = nullptr;
   std::string lastScene;
+  Ref<GameManager> lastGame;  // goes absent with its scene, so a reload is always seen
+  double nextDeadline = 0.0;
   double lastPress = 0.0;
   double levelStartGame = 0.0;
   int completed = 0;
