@@ -29,8 +29,11 @@ std::unique_ptr<AudioClip> LoadAudioClip(AssetStore& assets, const std::string& 
   const bool ok = recipe ? RenderClipRecipe(bytes, relative, *clip, error) : DecodeWav(bytes, relative, *clip, error);
   if (!ok) return nullptr;
   const size_t slash = relative.find_last_of('/');
-  clip->name = relative.substr(slash == std::string::npos ? 0 : slash + 1);
-  clip->name.resize(clip->name.size() - (recipe ? 10 : 4));
+  // The name is the file name without ".clip.json" or ".wav".
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const size_t suffix = recipe ? 10 : 4;
+  const size_t end = relative.size() >= start + suffix ? relative.size() - suffix : relative.size();
+  clip->name = relative.substr(start, end - start);
   return clip;
 }
 

@@ -588,6 +588,7 @@ bool SettingsStore::WriteFile(bool sync) {
   writeFailing = false;
   dirty = false;
   synced = sync;
+  if (onWritten) onWritten();
   return true;
 }
 

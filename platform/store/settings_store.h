@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -41,6 +42,10 @@ class SettingsStore {
   // Drops every key (tests and the scenario runner's fresh start); the next EndFrame
   // saves the empty store.
   void ResetForTests();
+
+  // Called after each successful replace of the file (EndFrame or Flush): the web
+  // build copies the file system to the browser's storage from here.
+  std::function<void()> onWritten;
 
   const std::map<std::string, int32_t>& Ints() const { return ints; }
   const std::map<std::string, float>& Floats() const { return floats; }

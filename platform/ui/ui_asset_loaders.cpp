@@ -1,7 +1,7 @@
 // Mainline. Copyright the Mainline developers.
 // Licensed under the MIT licence; see LICENSE.
-// Sprites and fonts are only recorded here (sizes, sources, recipes); the sprite
-// and atlas tools and the renderer turn them into pixels.
+// Sprite recipes are drawn into pixels here; fonts and ".png" sprites are only
+// recorded (sizes, sources) for the renderer.
 #include "platform/ui/ui_asset_loaders.h"
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "platform/scene/json_text.h"
 #include "platform/ui/font.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/sprite_raster.h"
 
 namespace ml {
 
@@ -56,17 +57,12 @@ bool ReadSize(const json& doc, const char* key, bool required, int& out, const s
   return true;
 }
 
+// A recipe is drawn into pixels as it loads (sprite_raster.h).
 std::unique_ptr<Asset> LoadSpriteRecipe(AssetStore& store, const std::string& relative, std::string& error) {
-  json doc;
-  if (!ReadRecipe(store, relative, doc, error)) return nullptr;
+  std::string text;
+  if (!store.ReadText(relative, text, error)) return nullptr;
   auto sprite = std::make_unique<Sprite>();
-  if (!ReadSize(doc, "width", true, sprite->width, relative, error)) return nullptr;
-  if (!ReadSize(doc, "height", true, sprite->height, relative, error)) return nullptr;
-  if (!doc.contains("shape") || doc["shape"].is_null()) {
-    error = relative + ": /shape: missing (what the sprite tool draws)";
-    return nullptr;
-  }
-  sprite->shape = doc["shape"].dump();
+  if (!RenderSpriteRecipe(text, relative, *sprite, error)) return nullptr;
   return sprite;
 }
 

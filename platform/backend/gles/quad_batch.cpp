@@ -14,12 +14,15 @@ const char* VertexSource = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aImage;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
+out float vImage;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vImage = aImage;
   gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
@@ -28,10 +31,19 @@ const char* FragmentSource = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
+in float vImage;
 uniform sampler2D uTexture;
+uniform sampler2D uImage;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+  // Both sampled outside any branch, so mipmap selection stays defined.
+  float coverage = texture(uTexture, vUv).r;
+  vec4 picture = texture(uImage, vUv);
+  // The image is premultiplied (clean filtered edges); blending wants it straight.
+  vec3 straight = picture.a > 0.0 ? picture.rgb / picture.a : vec3(0.0);
+  vec4 plain = vec4(vColor.rgb, vColor.a * coverage);
+  vec4 image = vec4(vColor.rgb * straight, vColor.a * picture.a);
+  fragColor = vImage > 0.5 ? image : plain;
 }
 )";
 
@@ -46,6 +58,7 @@ bool QuadBatch::Init() {
   if (!program.Build("batch", VertexSource, FragmentSource)) return false;
   matrixUniform = program.Uniform("uMatrix");
   textureUniform = program.Uniform("uTexture");
+  imageUniform = program.Uniform("uImage");
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vbo);
   glBindVertexArray(vao);
@@ -56,6 +69,8 @@ bool QuadBatch::Init() {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, image)));
   glBindVertexArray(0);
   return true;
 }
@@ -64,27 +79,65 @@ void QuadBatch::Begin(const glm::mat4& m, GLuint t) {
   vertices.clear();
   matrix = m;
   texture = t;
+  imageTexture = 0;
+  hasImageVertices = false;
+  drawn = 0;
 }
 
 void QuadBatch::Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                      const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color) {
-  const Vertex va{a, uvMin, color}, vb{b, {uvMax.x, uvMin.y}, color}, vc{c, uvMax, color},
-      vd{d, {uvMin.x, uvMax.y}, color};
+  const Vertex va{a, uvMin, color, 0.0f}, vb{b, {uvMax.x, uvMin.y}, color, 0.0f}, vc{c, uvMax, color, 0.0f},
+      vd{d, {uvMin.x, uvMax.y}, color, 0.0f};
   vertices.insert(vertices.end(), {va, vb, vc, va, vc, vd});
 }
 
 void QuadBatch::Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec2& uv,
                          const glm::vec4& color) {
-  vertices.insert(vertices.end(), {Vertex{a, uv, color}, Vertex{b, uv, color}, Vertex{c, uv, color}});
+  vertices.insert(vertices.end(), {Vertex{a, uv, color, 0.0f}, Vertex{b, uv, color, 0.0f}, Vertex{c, uv, color, 0.0f}});
+}
+
+void QuadBatch::SetImageTexture(GLuint t) {
+  if (t == imageTexture) return;
+  if (hasImageVertices) drawn += Flush();
+  imageTexture = t;
+}
+
+void QuadBatch::ImageQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
+                          const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color) {
+  const Vertex va{a, uvMin, color, 1.0f}, vb{b, {uvMax.x, uvMin.y}, color, 1.0f}, vc{c, uvMax, color, 1.0f},
+      vd{d, {uvMin.x, uvMax.y}, color, 1.0f};
+  vertices.insert(vertices.end(), {va, vb, vc, va, vc, vd});
+  hasImageVertices = true;
+}
+
+void QuadBatch::ImageTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec2& uvA,
+                              const glm::vec2& uvB, const glm::vec2& uvC, const glm::vec4& color) {
+  vertices.insert(vertices.end(), {Vertex{a, uvA, color, 1.0f}, Vertex{b, uvB, color, 1.0f}, Vertex{c, uvC, color, 1.0f}});
+  hasImageVertices = true;
 }
 
 int QuadBatch::End() {
-  if (vertices.empty() || !program.Id()) return 0;
+  const int calls = drawn + Flush();
+  drawn = 0;
+  return calls;
+}
+
+int QuadBatch::Flush() {
+  hasImageVertices = false;
+  if (vertices.empty() || !program.Id()) {
+    vertices.clear();
+    return 0;
+  }
   glUseProgram(program.Id());
   glUniformMatrix4fv(matrixUniform, 1, GL_FALSE, glm::value_ptr(matrix));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glUniform1i(textureUniform, 0);
+  glActiveTexture(GL_TEXTURE1);
+  // Without an image the other texture stands in, so no unit samples nothing.
+  glBindTexture(GL_TEXTURE_2D, imageTexture ? imageTexture : texture);
+  glUniform1i(imageUniform, 1);
+  glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   const size_t bytes = vertices.size() * sizeof(Vertex);

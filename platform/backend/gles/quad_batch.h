@@ -12,8 +12,11 @@
 namespace ml {
 
 // Coloured, textured triangles gathered on the CPU and drawn in one call: the UI,
-// text, particles and world labels. The texture is one-channel: its red channel
-// is the coverage that scales the vertex colour's alpha.
+// text, particles and world labels. Two textures are bound at once: the batch's
+// one-channel texture, whose red channel is the coverage that scales the vertex
+// colour's alpha (glyphs, plain rectangles), and an RGBA image texture with
+// premultiplied alpha (sprites), whose colour the vertex colour multiplies.
+// Changing the image texture draws what was gathered first, so the order holds.
 class QuadBatch {
  public:
   QuadBatch() = default;
@@ -29,7 +32,15 @@ class QuadBatch {
             const glm::vec2& uvMax, const glm::vec4& color);
   void Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec2& uv,
                 const glm::vec4& color);
-  // Draws what was gathered; returns the number of draw calls made (0 or 1).
+  // The image texture for the image quads and triangles that follow.
+  void SetImageTexture(GLuint texture);
+  // As Quad, sampling the image texture.
+  void ImageQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
+                 const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color);
+  // One image triangle, each corner with its own uv.
+  void ImageTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec2& uvA,
+                     const glm::vec2& uvB, const glm::vec2& uvC, const glm::vec4& color);
+  // Draws what was gathered; returns the number of draw calls made since Begin.
   int End();
 
  private:
@@ -37,13 +48,19 @@ class QuadBatch {
     glm::vec3 position;
     glm::vec2 uv;
     glm::vec4 color;
+    float image;  // 1: colour from the image texture, 0: coverage from the other
   };
+  int Flush();
   std::vector<Vertex> vertices;
   glm::mat4 matrix{1.0f};
   GLuint texture = 0;
+  GLuint imageTexture = 0;
+  bool hasImageVertices = false;
+  int drawn = 0;
   GlProgram program;
   GLint matrixUniform = -1;
   GLint textureUniform = -1;
+  GLint imageUniform = -1;
   GLuint vao = 0;
   GLuint vbo = 0;
   size_t capacity = 0;

@@ -538,12 +538,78 @@ void SceneRenderer::DrawText(const std::string& text, const glm::vec4& rect, con
   }
 }
 
+void SceneRenderer::DrawImage(const Image& image, const glm::vec4& r, const glm::vec4& clip, const glm::vec4& color) {
+  const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+  SpriteAtlas::Slot slot;
+  const bool textured = image.sprite && sprites.Find(*image.sprite, slot);
+  if (textured) batch.SetImageTexture(slot.texture);
+  const glm::vec2 origin(r.x, r.y), size(r.z, r.w);
+  auto uvAt = [&](const glm::vec2& p) { return slot.uvMin + (p - origin) / size * (slot.uvMax - slot.uvMin); };
+  if (image.fillMethod == 2 && fill < 1.0f) {
+    // Radial: clockwise from the top, as a fan round the centre.
+    const glm::vec2 c = origin + size * 0.5f;
+    if (!textured) {
+      const glm::vec2 white = font.WhiteUv();
+      const int steps = std::max(1, static_cast<int>(std::ceil(fill * 48.0f)));
+      auto at = [&](float t) {
+        const float a = t * 6.2831853f;
+        return glm::vec3(c.x + std::sin(a) * r.z * 0.5f, c.y - std::cos(a) * r.w * 0.5f, 0.0f);
+      };
+      for (int i = 0; i < steps; ++i)
+        batch.Triangle({c, 0.0f}, at(fill * static_cast<float>(i) / static_cast<float>(steps)),
+                       at(fill * static_cast<float>(i + 1) / static_cast<float>(steps)), white, color);
+      return;
+    }
+    // A sprite keeps its whole picture: the fan's rim runs along the rectangle's
+    // edge, broken at the corners so that each triangle's rim lies on one side.
+    const glm::vec2 half = size * 0.5f;
+    if (!(half.x > 0.0f) || !(half.y > 0.0f)) return;
+    auto turnOf = [](glm::vec2 d) {
+      const float t = std::atan2(d.x, -d.y) / 6.2831853f;
+      return t < 0.0f ? t + 1.0f : t;
+    };
+    auto rim = [&](float t) {
+      const float a = t * 6.2831853f;
+      const glm::vec2 d(std::sin(a), -std::cos(a));
+      const float sx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e30f;
+      const float sy = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e30f;
+      return c + d * std::min(sx, sy);
+    };
+    float breaks[6];
+    int count = 0;
+    breaks[count++] = 0.0f;
+    for (const glm::vec2 corner : {glm::vec2(half.x, -half.y), half, glm::vec2(-half.x, half.y), -half})
+      if (const float t = turnOf(corner); t < fill) breaks[count++] = t;
+    breaks[count++] = fill;
+    for (int i = 0; i + 1 < count; ++i) {
+      if (!(breaks[i + 1] > breaks[i])) continue;
+      const glm::vec2 p0 = rim(breaks[i]), p1 = rim(breaks[i + 1]);
+      batch.ImageTriangle({c, 0.0f}, {p0, 0.0f}, {p1, 0.0f}, uvAt(c), uvAt(p0), uvAt(p1), color);
+    }
+    return;
+  }
+  glm::vec2 min = origin, max(r.x + r.z * (image.fillMethod == 1 ? fill : 1.0f), r.y + r.w);
+  if (!textured) {
+    glm::vec2 uv0 = font.WhiteUv(), uv1 = font.WhiteUv();
+    if (ClipRect(min, max, uv0, uv1, clip))
+      batch.Quad({min, 0}, {max.x, min.y, 0}, {max, 0}, {min.x, max.y, 0}, uv0, uv1, color);
+    return;
+  }
+  // A horizontal fill shows the left part of the picture, not a squeezed whole.
+  glm::vec2 uv0 = slot.uvMin, uv1 = uvAt(max);
+  if (ClipRect(min, max, uv0, uv1, clip))
+    batch.ImageQuad({min, 0}, {max.x, min.y, 0}, {max, 0}, {min.x, max.y, 0}, uv0, uv1, color);
+}
+
 void SceneRenderer::DrawUi(Engine& engine, int width, int height) {
   UiSystem* ui = engine.Service<UiSystem>();
   if (!ui) return;
+  // Set before gathering: a change of sprite page draws what came before it.
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   batch.Begin(glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f),
               font.Texture());
-  const glm::vec2 white = font.WhiteUv();
   for (SceneObject* o : ui->DrawOrder(engine)) {
     RectTransform* rt = NearestRect(o);
     if (!rt) continue;
@@ -552,31 +618,11 @@ void SceneRenderer::DrawUi(Engine& engine, int width, int height) {
       glm::vec4 color = image->color;
       if (Button* button = o->GetComponent<Button>(); button && button->Enabled())
         color = Multiply(color, button->TintColor());
-      const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
-      if (image->fillMethod == 2 && fill < 1.0f) {
-        // Radial: clockwise from the top, as a fan round the centre.
-        const glm::vec2 c(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
-        const int steps = std::max(1, static_cast<int>(std::ceil(fill * 48.0f)));
-        auto at = [&](float t) {
-          const float a = t * 6.2831853f;
-          return glm::vec3(c.x + std::sin(a) * r.z * 0.5f, c.y - std::cos(a) * r.w * 0.5f, 0.0f);
-        };
-        for (int i = 0; i < steps; ++i)
-          batch.Triangle({c, 0.0f}, at(fill * static_cast<float>(i) / static_cast<float>(steps)),
-                         at(fill * static_cast<float>(i + 1) / static_cast<float>(steps)), white, color);
-      } else {
-        glm::vec2 min(r.x, r.y), max(r.x + r.z * (image->fillMethod == 1 ? fill : 1.0f), r.y + r.w);
-        glm::vec2 uv0 = white, uv1 = white;
-        if (ClipRect(min, max, uv0, uv1, rt->clipRect))
-          batch.Quad({min, 0}, {max.x, min.y, 0}, {max, 0}, {min.x, max.y, 0}, uv0, uv1, color);
-      }
+      DrawImage(*image, r, rt->clipRect, color);
     }
     if (Text* text = o->GetComponent<Text>(); text && text->Enabled())
       DrawText(text->text, r, rt->clipRect, text->fontSize * rt->unitScale.y, text->alignment, text->color);
   }
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   drawCalls += batch.End();
   glDisable(GL_BLEND);
 }

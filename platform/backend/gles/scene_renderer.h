@@ -16,11 +16,13 @@
 #include "platform/backend/gles/font_atlas.h"
 #include "platform/backend/gles/gl_program.h"
 #include "platform/backend/gles/quad_batch.h"
+#include "platform/backend/gles/sprite_atlas.h"
 
 namespace ml {
 
 class Engine;
 class Component;
+class Image;
 struct MeshData;
 
 // Draws a frame of the engine with OpenGL ES 3.0 (shaders in GLSL ES 3.00, so
@@ -29,8 +31,9 @@ struct MeshData;
 //   meshes     MeshRenderer shapes, TrackRenderer and RoadRenderer strips along
 //              their paths, lit by one DirectionalLight with distance fog
 //   effects    ParticleSystem particles and TextMesh labels, facing the camera
-//   UI         canvases in the UI's draw order: Image rectangles (colour x button
-//              tint, horizontal or radial fill), Text from the font atlas
+//   UI         canvases in the UI's draw order: Images (their sprite from the
+//              sprite atlas, or a plain rectangle without one; colour x button
+//              tint; horizontal or radial fill), Text from the font atlas
 // The quality level in use sets the 3D resolution (renderScale), fog and the
 // share of particles drawn. Without a camera only the UI is drawn, on a dark ground.
 class SceneRenderer {
@@ -67,6 +70,7 @@ class SceneRenderer {
   void DrawWorld(Engine& engine, int width, int height);
   void DrawEffects(Engine& engine, const glm::mat4& view, const glm::mat4& viewProj);
   void DrawUi(Engine& engine, int width, int height);
+  void DrawImage(const Image& image, const glm::vec4& rect, const glm::vec4& clip, const glm::vec4& color);
   void DrawText(const std::string& text, const glm::vec4& rect, const glm::vec4& clip, float pixelSize,
                 int alignment, const glm::vec4& color);
   bool EnsureTarget(int width, int height);
@@ -75,6 +79,7 @@ class SceneRenderer {
   GlProgram sky;
   QuadBatch batch;
   FontAtlas font;
+  SpriteAtlas sprites;
   GLuint skyVao = 0;
   struct {
     GLint model = -1, viewProj = -1, normalMatrix = -1, color = -1, lightDir = -1, lightColor = -1, ambient = -1,

@@ -1,0 +1,243 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+// The game in the page: a WebGL 2 context on "#canvas" drawn by the desktop's
+// renderer, one engine frame per animation frame, touches (and a mouse) as the UI's
+// pointers, the page's visibility as the game's, the store copied to the browser's
+// storage after every write, and OpenAL sound started by the first tap.
+#include "platform/backend/web/web_app.h"
+
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_system.h"
+#include "platform/backend/gles/scene_renderer.h"
+#include "platform/backend/openal/openal_backend.h"
+#include "platform/backend/web/web_page.h"
+#include "platform/backend/web/web_pointer_input.h"
+#include "platform/log/log.h"
+#include "platform/object/engine.h"
+#include "platform/util/visibility.h"
+
+namespace ml {
+
+namespace {
+
+const char* const CanvasTarget = "#canvas";
+// A frame that took longer (a stall, a tab that was hidden) counts as this long, so
+// timers and physics do not jump.
+constexpr float MaxFrameSeconds = 0.1f;
+// The first frame, and the first after the page was hidden, counts as this long.
+constexpr float NominalFrameSeconds = 1.0f / 60.0f;
+// Phones report pixel ratios of 3 and more; beyond 2 the cost grows faster than the
+// sharpness.
+constexpr double MaxPixelRatio = 2.0;
+constexpr int MaxSpeed = 10;
+
+struct WebGame {
+  Engine* engine = nullptr;
+  WebOptions options;
+  std::unique_ptr<SceneRenderer> renderer;
+  std::unique_ptr<WebPointerInput> input;
+  double lastFrameMs = -1.0;
+  bool restartClock = true;  // the next frame counts NominalFrameSeconds
+  bool firstFrameShown = false;
+  int width = 0, height = 0;               // canvas pixels
+  double cssWidth = 1.0, cssHeight = 1.0;  // canvas size on the page
+  std::string sceneShown;
+  int sceneIndexShown = -2;
+
+  // Page coordinates on the canvas (CSS pixels) to canvas pixels.
+  glm::vec2 ToPixels(long x, long y) const {
+    return {static_cast<float>(static_cast<double>(x) * width / cssWidth),
+            static_cast<float>(static_cast<double>(y) * height / cssHeight)};
+  }
+};
+
+std::vector<unsigned char> ReadFontBytes(const Engine& engine) {
+  const std::string path = engine.assets.Root() + "/fonts/DejaVuSans.ttf";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Warning("renderer: no font at \"" + path + "\"; text is not drawn");
+    return {};
+  }
+  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Sizes the canvas's pixels to its size on the page (the page's CSS makes it fill
+// the screen), so a rotation or a resize shows on the next frame.
+void FitCanvas(WebGame& game) {
+  double cssW = 0.0, cssH = 0.0;
+  emscripten_get_element_css_size(CanvasTarget, &cssW, &cssH);
+  const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, MaxPixelRatio);
+  const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
+  const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
+  game.cssWidth = std::max(cssW, 1.0);
+  game.cssHeight = std::max(cssH, 1.0);
+  if (w != game.width || h != game.height) {
+    emscripten_set_canvas_element_size(CanvasTarget, w, h);
+    game.width = w;
+    game.height = h;
+  }
+  game.engine->screenWidth = w;
+  game.engine->screenHeight = h;
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* data) {
+  WebGame& game = *static_cast<WebGame*>(data);
+  for (int i = 0; i < event->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = event->touches[i];
+    if (!t.isChanged) continue;
+    const glm::vec2 at = game.ToPixels(t.targetX, t.targetY);
+    switch (type) {
+      case EMSCRIPTEN_EVENT_TOUCHSTART: game.input->Down(t.identifier, at); break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE: game.input->Move(t.identifier, at); break;
+      case EMSCRIPTEN_EVENT_TOUCHEND: game.input->Up(t.identifier, at, false); break;
+      default: game.input->Up(t.identifier, at, true); break;
+    }
+  }
+  // Taken: the page neither scrolls nor zooms, and no mouse events are made up.
+  return EM_TRUE;
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
+  WebGame& game = *static_cast<WebGame*>(data);
+  const glm::vec2 at = game.ToPixels(event->targetX, event->targetY);
+  switch (type) {
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+      if (event->button == 0) game.input->Down(WebPointerInput::MouseFinger, at);
+      break;
+    case EMSCRIPTEN_EVENT_MOUSEMOVE: game.input->Move(WebPointerInput::MouseFinger, at); break;
+    case EMSCRIPTEN_EVENT_MOUSEUP:
+      if (event->button == 0) game.input->Up(WebPointerInput::MouseFinger, at, false);
+      break;
+    default: game.input->Up(WebPointerInput::MouseFinger, at, true); break;  // left the canvas
+  }
+  return EM_TRUE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
+  WebGame& game = *static_cast<WebGame*>(data);
+  if (event->hidden) {
+    game.input->ReleaseAll();
+    NotifyVisibility(false);
+    // The page may never come back: what is stored must be on the browser's storage now.
+    game.engine->store.Flush();
+    ml_web_persist();
+    ml_web_audio_suspend();
+  } else {
+    game.restartClock = true;
+    NotifyVisibility(true);
+    ml_web_audio_resume();
+  }
+  return EM_FALSE;
+}
+
+EM_BOOL OnContextLost(int, const void*, void*) {
+  Log::Error("renderer: the WebGL context was lost");
+  ml_web_message("The graphics stopped working. Reload the page to play on.");
+  return EM_TRUE;
+}
+
+void Stop(WebGame& game) {
+  Engine& engine = *game.engine;
+  engine.draw = nullptr;
+  engine.store.Flush();
+  ml_web_persist();
+  ml_web_audio_suspend();
+  Log::Info("web: the game ended after " + std::to_string(engine.time.frame) + " frames");
+  ml_web_message("The game has ended. Reload the page to play again.");
+}
+
+EM_BOOL OnAnimationFrame(double nowMs, void* data) {
+  WebGame& game = *static_cast<WebGame*>(data);
+  Engine& engine = *game.engine;
+  float delta = NominalFrameSeconds;
+  if (!game.restartClock && game.lastFrameMs >= 0.0)
+    delta = std::clamp(static_cast<float>((nowMs - game.lastFrameMs) / 1000.0), 0.0f, MaxFrameSeconds);
+  game.restartClock = false;
+  game.lastFrameMs = nowMs;
+
+  FitCanvas(game);
+  const int steps = game.options.speed;
+  for (int i = 0; i < steps && !engine.quitRequested; ++i) {
+    // Only the last frame of a fast-forward is drawn.
+    if (i + 1 == steps)
+      engine.draw = [&game](Engine& e) { game.renderer->Draw(e, game.width, game.height); };
+    else
+      engine.draw = nullptr;
+    engine.Step(delta);
+  }
+  if (engine.SceneName() != game.sceneShown || engine.SceneBuildIndex() != game.sceneIndexShown) {
+    game.sceneShown = engine.SceneName();
+    game.sceneIndexShown = engine.SceneBuildIndex();
+    ml_web_scene_changed(game.sceneShown.c_str(), game.sceneIndexShown);
+  }
+  if (!game.firstFrameShown) {
+    game.firstFrameShown = true;
+    ml_web_first_frame();
+  }
+  if (engine.quitRequested) {
+    Stop(game);
+    return EM_FALSE;
+  }
+  return EM_TRUE;
+}
+
+}  // namespace
+
+bool StartWeb(Engine& engine, const WebOptions& options) {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_TRUE;
+  attributes.antialias = EM_FALSE;  // as on the desktop: multisampling costs much on weak GPUs
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(CanvasTarget, &attributes);
+  if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+    Log::Error("web: this browser has no WebGL 2 on \"#canvas\"");
+    ml_web_message("This browser cannot draw the game (it needs WebGL 2).");
+    return false;
+  }
+
+  // One game per page, living as long as the page.
+  static WebGame game;
+  game.engine = &engine;
+  game.options = options;
+  game.options.speed = std::clamp(options.speed, 1, MaxSpeed);
+  game.renderer = std::make_unique<SceneRenderer>();
+  if (!game.renderer->Init(ReadFontBytes(engine))) Log::Error("renderer: some shaders did not build; parts are not drawn");
+  game.input = std::make_unique<WebPointerInput>(engine);
+
+  if (AudioSystem* audio = engine.Service<AudioSystem>()) {
+    // The browser holds the sound suspended until the first tap (the page resumes it).
+    if (std::unique_ptr<OpenAlBackend> al = OpenAlBackend::Open()) audio->SetBackend(std::move(al));
+  }
+  engine.store.onWritten = [] { ml_web_persist(); };
+
+  emscripten_set_touchstart_callback(CanvasTarget, &game, EM_FALSE, OnTouch);
+  emscripten_set_touchmove_callback(CanvasTarget, &game, EM_FALSE, OnTouch);
+  emscripten_set_touchend_callback(CanvasTarget, &game, EM_FALSE, OnTouch);
+  emscripten_set_touchcancel_callback(CanvasTarget, &game, EM_FALSE, OnTouch);
+  emscripten_set_mousedown_callback(CanvasTarget, &game, EM_FALSE, OnMouse);
+  emscripten_set_mousemove_callback(CanvasTarget, &game, EM_FALSE, OnMouse);
+  emscripten_set_mouseup_callback(CanvasTarget, &game, EM_FALSE, OnMouse);
+  emscripten_set_mouseleave_callback(CanvasTarget, &game, EM_FALSE, OnMouse);
+  emscripten_set_visibilitychange_callback(&game, EM_FALSE, OnVisibility);
+  emscripten_set_webglcontextlost_callback(CanvasTarget, &game, EM_FALSE, OnContextLost);
+
+  FitCanvas(game);
+  Log::Info("web: " + std::to_string(game.width) + "x" + std::to_string(game.height) + " pixels, speed " +
+            std::to_string(game.options.speed));
+  emscripten_request_animation_frame_loop(OnAnimationFrame, &game);
+  return true;
+}
+
+}  // namespace ml

@@ -1,0 +1,84 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+// The page side of the web build, called from C++ (declared in web_page.h). The
+// page itself (web/app.js) sets Module.mainlinePage to learn what happens here.
+
+mergeInto(LibraryManager.library, {
+  $MainlineWeb: {
+    persisting: false,
+    persistAgain: false,
+    // Tapped: the browser lets sound start from now on.
+    unlocked: false,
+    page: function() { return Module['mainlinePage'] || {}; },
+    audioContexts: function() {
+      var list = [];
+      if (typeof AL !== 'undefined' && AL.contexts) {
+        for (var id in AL.contexts) {
+          if (AL.contexts[id] && AL.contexts[id].audioCtx) list.push(AL.contexts[id].audioCtx);
+        }
+      }
+      return list;
+    },
+  },
+
+  ml_web_persist__deps: ['$MainlineWeb'],
+  ml_web_persist: function() {
+    if (MainlineWeb.persisting) {
+      MainlineWeb.persistAgain = true;
+      return;
+    }
+    MainlineWeb.persisting = true;
+    FS.syncfs(false, function(error) {
+      MainlineWeb.persisting = false;
+      if (error) err('web: could not copy the store to the browser storage: ' + error);
+      var page = MainlineWeb.page();
+      if (!error && page.persisted) page.persisted();
+      if (MainlineWeb.persistAgain) {
+        MainlineWeb.persistAgain = false;
+        _ml_web_persist();
+      }
+    });
+  },
+
+  // Called by the page on every tap until the sound runs, and by C++ when the page
+  // shows again.
+  ml_web_audio_resume__deps: ['$MainlineWeb', '$AL'],
+  ml_web_audio_resume: function() {
+    MainlineWeb.audioContexts().forEach(function(ctx) {
+      if (ctx.state !== 'running' && ctx.state !== 'closed') ctx.resume().catch(function() {});
+    });
+  },
+
+  ml_web_audio_suspend__deps: ['$MainlineWeb', '$AL'],
+  ml_web_audio_suspend: function() {
+    MainlineWeb.audioContexts().forEach(function(ctx) {
+      if (ctx.state === 'running') ctx.suspend().catch(function() {});
+    });
+  },
+
+  ml_web_scene_changed__deps: ['$MainlineWeb'],
+  ml_web_scene_changed: function(name, buildIndex) {
+    var page = MainlineWeb.page();
+    if (page.sceneChanged) page.sceneChanged(UTF8ToString(name), buildIndex);
+  },
+
+  ml_web_first_frame__deps: ['$MainlineWeb'],
+  ml_web_first_frame: function() {
+    var page = MainlineWeb.page();
+    if (page.firstFrame) page.firstFrame();
+  },
+
+  ml_web_message__deps: ['$MainlineWeb'],
+  ml_web_message: function(text) {
+    var page = MainlineWeb.page();
+    var message = UTF8ToString(text);
+    if (page.message) page.message(message);
+    else err(message);
+  },
+
+  ml_web_query_string: function(buffer, size) {
+    var query = (typeof location !== 'undefined' && location.search) ? location.search.substring(1) : '';
+    stringToUTF8(query, buffer, size);
+    return lengthBytesUTF8(query);
+  },
+});

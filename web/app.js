@@ -1,0 +1,158 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+// The page around the game: the loading screen, the full-screen button on the
+// start-up and main menu screens, sound started by the first tap, persistent
+// storage, the offline cache's worker, and window.mainline, through which the
+// browser tests (and the console) talk to the running game.
+'use strict';
+
+(function() {
+  const canvas = document.getElementById('canvas');
+  const loading = document.getElementById('loading');
+  const status = document.getElementById('status');
+  const progress = document.getElementById('progress');
+  const messageBox = document.getElementById('message');
+  const fullscreenButton = document.getElementById('fullscreen');
+
+  let firstFrameResolve;
+  const mainline = {
+    // performance.now() when the first frame was drawn (ms since the page began loading).
+    firstFrameMs: null,
+    firstFrame: new Promise(resolve => { firstFrameResolve = resolve; }),
+    scene: '',
+    sceneIndex: -1,
+    scenesSeen: [],
+    storagePersisted: null,  // what navigator.storage.persist() answered
+    persistCount: 0,         // completed copies of the store to the browser storage
+    audioUnlocked: false,
+    errors: [],
+    // Runs a scenario script on the game; returns its JSON lines, parsed.
+    script(steps) {
+      const text = typeof steps === 'string' ? steps : JSON.stringify({ steps });
+      const out = Module.ccall('ml_web_script', 'string', ['string'], [text]);
+      return out.split('\n').filter(line => line).map(line => JSON.parse(line));
+    },
+    // One read of a scenario script: its value, or undefined when it failed.
+    read(what) {
+      const lines = mainline.script([{ read: what }]);
+      return lines.length > 1 && 'value' in lines[0] ? lines[0].value : undefined;
+    },
+    // The rectangle of a UI object in page (CSS) pixels, or null; `selector` as in
+    // scenario scripts ("/Canvas/Pause", {type: 'AxisHoldButton'}).
+    uiRect(selector) {
+      const text = Module.ccall('ml_web_ui_rect', 'string', ['string'], [JSON.stringify(selector)]);
+      if (!text) return null;
+      const [x, y, w, h] = text.split(' ').map(Number);
+      const sx = canvas.clientWidth / canvas.width, sy = canvas.clientHeight / canvas.height;
+      return { x: x * sx, y: y * sy, width: w * sx, height: h * sy };
+    },
+    audioState() {
+      return Module.mainlineAudioStates ? Module.mainlineAudioStates() : [];
+    },
+    playingSounds() {
+      return Module.mainlinePlayingSounds ? Module.mainlinePlayingSounds() : 0;
+    },
+  };
+  window.mainline = mainline;
+
+  function showMessage(text) {
+    messageBox.textContent = text;
+    messageBox.classList.remove('hidden');
+    loading.classList.add('hidden');
+  }
+
+  // The full-screen button: only on the first two scenes of the build list (the
+  // start-up and main menu screens), only where the browser can do it, and not
+  // while already full screen. Full screen needs the tap itself, so the button asks.
+  const canFullscreen = !!(document.fullscreenEnabled && document.documentElement.requestFullscreen);
+  function updateFullscreenButton() {
+    const onMenu = mainline.sceneIndex === 0 || mainline.sceneIndex === 1;
+    fullscreenButton.classList.toggle('hidden', !(canFullscreen && onMenu && !document.fullscreenElement));
+  }
+  fullscreenButton.addEventListener('click', () => {
+    document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(error => {
+      console.warn('web: full screen refused: ' + error);
+    });
+  });
+  document.addEventListener('fullscreenchange', updateFullscreenButton);
+
+  // Sound: the browser keeps it suspended until a tap; every tap resumes it until it runs.
+  function unlockAudio() {
+    if (!Module.mainlineResumeAudio) return;
+    Module.mainlineResumeAudio();
+    const states = mainline.audioState();
+    if (states.length && states.every(s => s === 'running')) {
+      mainline.audioUnlocked = true;
+      for (const type of ['touchend', 'pointerup', 'mouseup', 'keydown']) {
+        document.removeEventListener(type, unlockAudio, true);
+      }
+    }
+  }
+  for (const type of ['touchend', 'pointerup', 'mouseup', 'keydown']) {
+    document.addEventListener(type, unlockAudio, { capture: true, passive: true });
+  }
+
+  // No pinch or double-tap zoom, long-press menu or text selection on the page.
+  for (const type of ['gesturestart', 'gesturechange', 'dblclick', 'contextmenu', 'selectstart']) {
+    document.addEventListener(type, e => e.preventDefault(), { passive: false });
+  }
+
+  // Ask the browser to keep the saved settings even when storage runs low.
+  if (navigator.storage && navigator.storage.persist) {
+    navigator.storage.persisted()
+      .then(already => already || navigator.storage.persist())
+      .then(granted => {
+        mainline.storagePersisted = granted;
+        console.log('web: persistent storage ' + (granted ? 'granted' : 'not granted (the browser may still keep it)'));
+      })
+      .catch(() => { mainline.storagePersisted = false; });
+  }
+
+  // Once loaded, the game starts again without a network.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch(error => console.warn('web: no offline cache: ' + error));
+    });
+  }
+
+  window.Module = {
+    canvas,
+    mainlinePage: {
+      firstFrame() {
+        mainline.firstFrameMs = performance.now();
+        loading.classList.add('hidden');
+        console.log('web: first frame after ' + mainline.firstFrameMs.toFixed(0) + ' ms');
+        firstFrameResolve(mainline.firstFrameMs);
+      },
+      sceneChanged(name, buildIndex) {
+        mainline.scene = name;
+        mainline.sceneIndex = buildIndex;
+        mainline.scenesSeen.push(name);
+        document.body.dataset.scene = name;
+        updateFullscreenButton();
+      },
+      persisted() { mainline.persistCount++; },
+      message: showMessage,
+    },
+    print: text => console.log(text),
+    // The engine's log: "error: ..." and "warning: ..." lines, and plain information.
+    printErr: text => {
+      if (/^error: /.test(text)) {
+        mainline.errors.push(text);
+        console.error(text);
+      } else if (/^warning: /.test(text)) {
+        console.warn(text);
+      } else {
+        console.log(text);
+      }
+    },
+    setStatus: text => {
+      // "Downloading data... (loaded/total)" while the assets package arrives.
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
+      if (m) progress.style.width = (100 * Number(m[1]) / Math.max(1, Number(m[2]))) + '%';
+      if (text) status.textContent = text.replace(/\s*\(.*\)$/, '');
+    },
+    onAbort: what => showMessage('The game stopped: ' + what),
+  };
+  window.addEventListener('error', e => mainline.errors.push(String(e.message)));
+})();
