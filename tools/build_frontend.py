@@ -388,8 +388,8 @@ def main_menu():
                      label("CameraCaption", "CAMERA DISTANCE", top(554, 540, 40), 28, INK_DIM, align=0),
                      slider("Camera", top(600, 540, 56), 6, 20, 6,
                             [call(R("settings"), "SetCam", "CamSetter")], "camSlider"),
-                     label("CameraHint", "near                                     far", top(660, 540, 36), 24,
-                           INK_DIM),
+                     label("Near", "NEAR", top(660, 540, 36), 24, INK_DIM, align=0),
+                     label("Far", "FAR", top(660, 540, 36), 24, INK_DIM, align=2),
                      button("Close", "DONE", bottom(36, 320, 100), GREEN, [show(R("settings"), False)], 40),
                  ])], ident="settings", active=False)
 
@@ -649,17 +649,17 @@ def player_selection():
                       align=0),
                 label("Value", "0", rect((0, 0), (1, 1), pivot=(0, 0), pos=(14, 30), size=(-28, -34)), 36, ACCENT,
                       align=0, ident="cash")]),
-            button("Previous", "<", rect((0, 0.5), pivot=(0, 0.5), pos=(0, -60), size=(110, 170)), PANEL + "d0",
-                   [call(select, "NegativeIndex", "PlayerSelectManager")], 80),
-            button("Next", ">", rect((1, 0.5), pivot=(1, 0.5), pos=(0, -60), size=(110, 170)), PANEL + "d0",
-                   [call(select, "PositiveIndex", "PlayerSelectManager")], 80),
-            button("Buy", None, bottom(170, 460, 120), GREEN, [call(select, "BuyPlayer", "PlayerSelectManager")],
+            button("Previous", "<", rect((0, 1), pivot=(0, 1), pos=(0, -170), size=(110, 120)), PANEL,
+                   [call(select, "NegativeIndex", "PlayerSelectManager")], 72),
+            button("Next", ">", rect((1, 1), pivot=(1, 1), pos=(0, -170), size=(110, 120)), PANEL,
+                   [call(select, "PositiveIndex", "PlayerSelectManager")], 72),
+            button("Buy", None, bottom(170, 380, 120), GREEN, [call(select, "BuyPlayer", "PlayerSelectManager")],
                    ident="buy", children=[
                        O("PriceTag", fill(10, 10, 10, 10), image(GREEN_DARK), children=[
                            O("Price", text("BUY", 44), ident="price")])]),
-            button("Select", "SELECT", bottom(170, 460, 120), BLUE,
+            button("Select", "SELECT", bottom(170, 380, 120), BLUE,
                    [call(R("menuLoader"), "OnScnLoad", "SceneLoader")], 48, ident="selectBtn"),
-            button("Drive", "DRIVE  >", bottom(40, 460, 100), ACCENT,
+            button("Drive", "DRIVE  >", bottom(40, COLUMN, 100), ACCENT,
                    [call(select, "OnBackBtn", "PlayerSelectManager")], 42, "#1b1b1b"),
         ),
         modal("OutOfCash", "outOfCash", "NOT ENOUGH CASH", "Earn cash by driving, or take a small gift.", [

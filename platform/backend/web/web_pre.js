@@ -16,6 +16,7 @@ Module['preRun'].push(function() {
 
 // For the page (web/app.js): start the sound on a tap, and say how it stands.
 Module['mainlineResumeAudio'] = function() { _ml_web_audio_resume(); };
+Module['mainlineSuspendAudio'] = function() { _ml_web_audio_suspend(); };
 Module['mainlineAudioStates'] = function() {
   return MainlineWeb.audioContexts().map(function(ctx) { return ctx.state; });
 };
