@@ -34,7 +34,8 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # the web page (MAINLINE_WEB_PAGE set) gets its own link options in web_site.cmake.
 set(CMAKE_CROSSCOMPILING_EMULATOR "node;--no-experimental-fetch" CACHE STRING "" FORCE)
 set(MAINLINE_NODE_PROGRAM "$<NOT:$<BOOL:$<TARGET_PROPERTY:MAINLINE_WEB_PAGE>>>")
-add_link_options(-sALLOW_MEMORY_GROWTH=1 "$<${MAINLINE_NODE_PROGRAM}:-sNODERAWFS=1;-sEXIT_RUNTIME=1;-sENVIRONMENT=node>")
+add_link_options(-sALLOW_MEMORY_GROWTH=1
+  "$<${MAINLINE_NODE_PROGRAM}:-sNODERAWFS=1;-sEXIT_RUNTIME=1;-sENVIRONMENT=node;--pre-js=${CMAKE_SOURCE_DIR}/cmake/web_node_pre.js>")
 
 if(MAINLINE_TESTS)
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)

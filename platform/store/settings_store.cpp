@@ -132,8 +132,12 @@ std::string FormatFloat(float value) {
   const auto result = std::to_chars(buf, buf + sizeof buf, value);
   return std::string(buf, result.ptr);
 #else
-  // Nine significant digits read back to the same float; the program keeps the C locale.
-  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(value));
+  // The fewest significant digits that read back to the same bits (nine always do);
+  // the program keeps the C locale.
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
+    if (std::bit_cast<uint32_t>(std::strtof(buf, nullptr)) == std::bit_cast<uint32_t>(value)) break;
+  }
   return buf;
 #endif
 }

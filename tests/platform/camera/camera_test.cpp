@@ -21,8 +21,6 @@ class Mover : public Behaviour {
   static void Reflect(TypeBuilder<Mover>& b) { b.Field("speed", &Mover::speed); }
 };
 
-constexpr float Frame = 1.0f / 60.0f;
-
 float Flat(const glm::vec3& v) { return std::hypot(v.x, v.z); }
 
 class CameraTest : public test::EngineFixture {
