@@ -28,6 +28,7 @@
 #include "platform/reflect/type_builder.h"
 #include "platform/rewards/reward_claim_screen.h"
 #include "settings/audio_manager.h"
+#include "settings/audio_settings_relay.h"
 #include "settings/bg_music_handler.h"
 #include "settings/cam_setter.h"
 #include "settings/game_play_music_handler.h"
@@ -109,6 +110,7 @@ void RegisterGameTypes() {
   r.Add<StoryMode, Behaviour>("StoryMode");
   // Settings and audio.
   r.Add<AudioManager, Behaviour>("AudioManager");
+  r.Add<AudioSettingsRelay, Behaviour>("AudioSettingsRelay");
   r.Add<BGMusicHandler, Behaviour>("BGMusicHandler");
   r.Add<GamePlayMusicHandler, Behaviour>("GamePlayMusicHandler");
   r.Add<SetTimeVolume, Behaviour>("SetTimeVolume");

@@ -15,8 +15,11 @@ Ref<AudioManager> AudioManager::instance;
 void AudioManager::OnActivate() {
   Engine& engine = Engine::Current();
   if (instance) {
-    // The rest still runs for a copy that is on its way out.
+    // The rest still runs for a copy that is on its way out. Back in its scene,
+    // the surviving music plays again if a level had stopped it.
     engine.Destroy(&Owner());
+    if (AudioSource* music = instance->Owner().GetComponent<AudioSource>(); music && music->clip && !music->IsPlaying())
+      music->Play();
   } else {
     instance = this;
     engine.MarkSurvivor(&Owner());

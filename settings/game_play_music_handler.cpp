@@ -18,6 +18,11 @@ constexpr int TrackCount = 4;
 
 void GamePlayMusicHandler::OnFirstFrame() {
   mySoruce = Owner().GetComponent<AudioSource>();
+  // The level plays its own music: the menu music that survived the scene change
+  // stops until the menu is entered again.
+  for (SceneObject* o : Engine::Current().FindAllByTag("BGMusic"))
+    if (o != &Owner())
+      if (auto* menuMusic = o->GetComponent<AudioSource>(); menuMusic && menuMusic->IsPlaying()) menuMusic->Stop();
   PlayRandomClip();
 }
 

@@ -7,6 +7,9 @@
 //   mainline_sprite_sheet <folder> <sheet.png> [--width pixels] [--dark]
 //
 // A recipe that fails is reported on stderr and left out; the exit code is then 1.
+#include <stb_easy_font.h>
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -14,9 +17,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <stb_easy_font.h>
-#include <stb_image_write.h>
 
 #include "platform/scene/asset_store.h"
 #include "platform/ui/sprite.h"
@@ -59,7 +59,8 @@ void Label(Sheet& sheet, const std::string& text, int left, int top, bool dark) 
   std::vector<char> chars(text.begin(), text.end());
   chars.push_back('\0');
   std::vector<char> buffer(text.size() * 300 + 1000);
-  const int quads = stb_easy_font_print(0.0f, 0.0f, chars.data(), nullptr, buffer.data(), static_cast<int>(buffer.size()));
+  const int quads =
+      stb_easy_font_print(0.0f, 0.0f, chars.data(), nullptr, buffer.data(), static_cast<int>(buffer.size()));
   const uint8_t ink[3] = {static_cast<uint8_t>(dark ? 230 : 30), static_cast<uint8_t>(dark ? 230 : 30),
                           static_cast<uint8_t>(dark ? 230 : 30)};
   struct Vertex {
@@ -90,9 +91,12 @@ int main(int argc, char** argv) {
   bool dark = false;
   for (int i = 3; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--width" && i + 1 < argc) sheetWidth = std::max(64, std::atoi(argv[++i]));
-    else if (a == "--dark") dark = true;
-    else return Usage();
+    if (a == "--width" && i + 1 < argc)
+      sheetWidth = std::max(64, std::atoi(argv[++i]));
+    else if (a == "--dark")
+      dark = true;
+    else
+      return Usage();
   }
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {

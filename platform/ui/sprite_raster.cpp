@@ -5,11 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <initializer_list>
 #include <limits>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/scene/json_text.h"
 #include "platform/ui/sprite.h"
@@ -32,22 +31,22 @@ enum class Kind { Circle, Ellipse, Ring, Rect, Polygon, Line, Union };
 struct Shape {
   Kind kind = Kind::Circle;
   V2 center{0.0};
-  double radius = 0.0;    // circle; rect corners
-  V2 radii{0.0};          // ellipse
+  double radius = 0.0;  // circle; rect corners
+  V2 radii{0.0};        // ellipse
   double inner = 0.0, outer = 0.0;
   bool arc = false, roundCaps = false;
   double start = 0.0, span = 360.0;  // degrees
   V2 rectMin{0.0}, rectMax{0.0};
   std::vector<V2> points;
-  double grow = 0.0;      // polygon "round"
-  double width = 0.0;     // line
+  double grow = 0.0;   // polygon "round"
+  double width = 0.0;  // line
   bool closed = false;
   std::vector<Shape> parts;  // union
   bool rotated = false;
   double cosA = 1.0, sinA = 0.0;
   V2 about{0.0};
-  V2 shift{0.0};          // moved by this in the parent's frame (shadows)
-  V2 lo{0.0}, hi{0.0};    // bounds in the parent's frame
+  V2 shift{0.0};        // moved by this in the parent's frame (shadows)
+  V2 lo{0.0}, hi{0.0};  // bounds in the parent's frame
 };
 
 struct Paint {
@@ -137,7 +136,8 @@ double KindDistance(const Shape& s, V2 p) {
     }
     case Kind::Line: {
       double best = std::numeric_limits<double>::max();
-      for (size_t i = 1; i < s.points.size(); ++i) best = std::min(best, SegmentDistance(p, s.points[i - 1], s.points[i]));
+      for (size_t i = 1; i < s.points.size(); ++i)
+        best = std::min(best, SegmentDistance(p, s.points[i - 1], s.points[i]));
       if (s.closed) best = std::min(best, SegmentDistance(p, s.points.back(), s.points.front()));
       return best - s.width * 0.5;
     }
@@ -185,8 +185,8 @@ std::string KindOf(const json& j) {
   return "null";
 }
 
-const char* const ShapeKeys[] = {"circle", "ellipse", "ring", "rect", "roundrect", "polygon",
-                                 "line", "stroke", "star", "heart", "union"};
+const char* const ShapeKeys[] = {"circle", "ellipse", "ring", "rect",  "roundrect", "polygon",
+                                 "line",   "stroke",  "star", "heart", "union"};
 
 // Reads the recipe, keeping the first error with its JSON path.
 class RecipeReader {
@@ -397,7 +397,8 @@ class RecipeReader {
     if (name.empty())
       return Fail(path, "no shape (circle, ellipse, ring, rect, roundrect, polygon, line, stroke, star, heart, union)");
     if (isLayer) {
-      if (!Keys(j, path, {name.c_str(), "fill", "outline", "soft", "shadow", "erase", "rotate", "about", "comment"})) return false;
+      if (!Keys(j, path, {name.c_str(), "fill", "outline", "soft", "shadow", "erase", "rotate", "about", "comment"}))
+        return false;
     } else if (!Keys(j, path, {name.c_str(), "rotate", "about"})) {
       return false;
     }
@@ -580,17 +581,20 @@ class RecipeReader {
 };
 
 // Paints the layers over a clear canvas of premultiplied colour.
-std::vector<float> Paint(const Recipe& r) {
+std::vector<float> PaintLayers(const Recipe& r) {
   const size_t w = static_cast<size_t>(r.width), h = static_cast<size_t>(r.height);
   std::vector<float> canvas(w * h * 4, 0.0f);
   const double scale = r.width / r.box.x;  // pixels per box unit
   for (const Layer& layer : r.layers) {
     const double softPx = std::max(1.0, layer.soft * scale);
     const double reach = softPx * 0.5 + 1.0;  // pixels past the edge that can be touched
-    const int x0 = std::max(0, static_cast<int>(std::floor(layer.shape.lo.x * scale - reach)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(layer.shape.lo.y * scale - reach)));
-    const int x1 = std::min(r.width, static_cast<int>(std::ceil(layer.shape.hi.x * scale + reach)));
-    const int y1 = std::min(r.height, static_cast<int>(std::ceil(layer.shape.hi.y * scale + reach)));
+    // Clamped before the cast: far-off shapes would not fit in an int.
+    auto column = [&](double v) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(r.width))); };
+    auto row = [&](double v) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(r.height))); };
+    const int x0 = column(std::floor(layer.shape.lo.x * scale - reach));
+    const int y0 = row(std::floor(layer.shape.lo.y * scale - reach));
+    const int x1 = column(std::ceil(layer.shape.hi.x * scale + reach));
+    const int y1 = row(std::ceil(layer.shape.hi.y * scale + reach));
     auto cover = [&](double dPx) {
       const double t = std::clamp(0.5 - dPx / softPx, 0.0, 1.0);
       return layer.soft > 0.0 ? t * t * (3.0 - 2.0 * t) : t;
@@ -630,7 +634,7 @@ bool RenderSpriteRecipe(const std::string& text, const std::string& fileName, Sp
   Recipe recipe;
   RecipeReader reader(fileName, error);
   if (!reader.Read(doc, recipe)) return false;
-  const std::vector<float> canvas = Paint(recipe);
+  const std::vector<float> canvas = PaintLayers(recipe);
   out.width = recipe.width;
   out.height = recipe.height;
   out.shape = doc["shape"].dump();

@@ -17,7 +17,8 @@ class Sprite;
 //     "box": [100, 100],             the box the shapes are written in: x right, y down,
 //                                    [0, 0] the top-left corner; must have the shape of
 //                                    width x height. Default [width, height] (pixels)
-//     "shape": layer or [layer...] } painted first to last, required
+//     "shape": layer or [layer...],  painted first to last, required
+//     "comment": "..." }             for the reader; a layer may have one too
 //
 //   layer: one shape (below) with how it is painted:
 //     { "circle": {"center": [50, 50], "radius": 40},
@@ -38,7 +39,8 @@ class Sprite;
 //     "ring":      {"center", "inner", "outer", "start": 0, "end": 360, "caps": "flat"}
 //                  an arc from start to end (start < end) when not the whole way round;
 //                  caps "round" rounds its ends
-//     "rect":      {"rect": [x, y, w, h] (default the whole box), "radius": 0}
+//     "rect":      {"rect": [x, y, w, h] (default the whole box), "radius": 0}  a radius
+//                  past half the shorter side is held there
 //     "roundrect": the same, corners rounded by "radius"
 //     "polygon":   {"points": [[x, y], ...] (3 or more), "round": 0}  even-odd filled;
 //                  "round" grows it by that much with rounded corners
@@ -46,8 +48,9 @@ class Sprite;
 //                  a stroke with round ends and joins; "stroke" is the same
 //     "star":      {"center", "tips": 5, "outer", "inner", "round": 0}  a tip points up
 //     "heart":     {"center", "size"}  `size` wide
-//     "union":     [shape, ...]        painted as one (one outline round the whole)
-//   gradient: {"linear": [[x0, y0], [x1, y1]], "colors": ["#fff", ...]} or
+//     "union":     [shape, ...]        painted as one (one outline round the whole);
+//                  each {"circle": {...}} and so on, with its own "rotate" and "about"
+//   gradient: {"linear": [[x0, y0], [x1, y1]], "colors": ["#ffffff", ...]} or
 //             {"radial": [cx, cy, r], "colors": [...]}: two or more colours spread
 //             evenly from the first point (the centre) to the second (the radius),
 //             the end colours held beyond; in box units, not turned with the shape.

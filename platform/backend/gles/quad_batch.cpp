@@ -112,7 +112,8 @@ void QuadBatch::ImageQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec
 
 void QuadBatch::ImageTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec2& uvA,
                               const glm::vec2& uvB, const glm::vec2& uvC, const glm::vec4& color) {
-  vertices.insert(vertices.end(), {Vertex{a, uvA, color, 1.0f}, Vertex{b, uvB, color, 1.0f}, Vertex{c, uvC, color, 1.0f}});
+  vertices.insert(vertices.end(),
+                  {Vertex{a, uvA, color, 1.0f}, Vertex{b, uvB, color, 1.0f}, Vertex{c, uvC, color, 1.0f}});
   hasImageVertices = true;
 }
 

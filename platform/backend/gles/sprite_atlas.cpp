@@ -91,8 +91,8 @@ bool SpriteAtlas::Find(const Sprite& sprite, Slot& out) {
   Entry e;
   e.slot.texture = page.texture;
   e.slot.uvMin = glm::vec2(static_cast<float>(x) / page.width, static_cast<float>(y) / page.height);
-  e.slot.uvMax = glm::vec2(static_cast<float>(x + sprite.width) / page.width,
-                           static_cast<float>(y + sprite.height) / page.height);
+  e.slot.uvMax =
+      glm::vec2(static_cast<float>(x + sprite.width) / page.width, static_cast<float>(y + sprite.height) / page.height);
   e.path = sprite.path;
   e.width = sprite.width;
   e.height = sprite.height;

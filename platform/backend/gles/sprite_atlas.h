@@ -2,12 +2,12 @@
 // Licensed under the MIT licence; see LICENSE.
 #pragma once
 
+#include <GLES3/gl3.h>
+
+#include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <GLES3/gl3.h>
-#include <glm/glm.hpp>
 
 namespace ml {
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -45,6 +46,7 @@ struct WebGame {
   WebOptions options;
   std::unique_ptr<SceneRenderer> renderer;
   std::unique_ptr<WebPointerInput> input;
+  std::function<void(Engine&)> draw;  // the renderer, as the engine's draw call
   double lastFrameMs = -1.0;
   bool restartClock = true;  // the next frame counts NominalFrameSeconds
   bool firstFrameShown = false;
@@ -168,10 +170,7 @@ EM_BOOL OnAnimationFrame(double nowMs, void* data) {
   const int steps = game.options.speed;
   for (int i = 0; i < steps && !engine.quitRequested; ++i) {
     // Only the last frame of a fast-forward is drawn.
-    if (i + 1 == steps)
-      engine.draw = [&game](Engine& e) { game.renderer->Draw(e, game.width, game.height); };
-    else
-      engine.draw = nullptr;
+    engine.draw = i + 1 == steps ? game.draw : nullptr;
     engine.Step(delta);
   }
   if (engine.SceneName() != game.sceneShown || engine.SceneBuildIndex() != game.sceneIndexShown) {
@@ -215,6 +214,7 @@ bool StartWeb(Engine& engine, const WebOptions& options) {
   game.renderer = std::make_unique<SceneRenderer>();
   if (!game.renderer->Init(ReadFontBytes(engine))) Log::Error("renderer: some shaders did not build; parts are not drawn");
   game.input = std::make_unique<WebPointerInput>(engine);
+  game.draw = [](Engine& e) { game.renderer->Draw(e, game.width, game.height); };
 
   if (AudioSystem* audio = engine.Service<AudioSystem>()) {
     // The browser holds the sound suspended until the first tap (the page resumes it).

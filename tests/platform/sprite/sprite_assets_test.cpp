@@ -2,14 +2,14 @@
 // Licensed under the MIT licence; see LICENSE.
 // The game's own sprite recipes: each loads through the asset store, draws
 // something, and is listed in assets/sprites/README.md.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/scene/asset_store.h"
 #include "platform/ui/sprite.h"

@@ -1,13 +1,14 @@
 // Mainline. Copyright the Mainline developers.
 // Licensed under the MIT licence; see LICENSE.
+#include "platform/ui/sprite_raster.h"
+
+#include <gtest/gtest.h>
+
 #include <array>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "platform/ui/sprite.h"
-#include "platform/ui/sprite_raster.h"
 
 namespace ml::test {
 namespace {
@@ -41,10 +42,16 @@ TEST(SpriteRasterTest, ShapesCoverWhatTheyShould) {
   const Case cases[] = {
       {"a centred circle covers the centre, not the corners, and its edge is half covered",
        Recipe(32, R"({"circle": {"radius": 12.5}, "fill": "#ff0000"})"),
-       {{16, 16, 255, 255, {255, 0, 0}}, empty0, {31, 31, 0, 0}, {0, 31, 0, 0},
+       {{16, 16, 255, 255, {255, 0, 0}},
+        empty0,
+        {31, 31, 0, 0},
+        {0, 31, 0, 0},
         // Pixel 28's centre, 28.5, lies on the edge 12.5 from the centre.
-        {27, 16, 250, 255}, {28, 16, 100, 155, {255, 0, 0}}, {29, 16, 0, 5}}},
-      {"a ring has a hole", Recipe(32, R"({"ring": {"inner": 8, "outer": 14}})"),
+        {27, 16, 250, 255},
+        {28, 16, 100, 155, {255, 0, 0}},
+        {29, 16, 0, 5}}},
+      {"a ring has a hole",
+       Recipe(32, R"({"ring": {"inner": 8, "outer": 14}})"),
        {{16, 16, 0, 0}, {16, 5, 255, 255, {255, 255, 255}}, {26, 16, 255, 255}, {1, 1, 0, 0}}},
       {"an arc from 0 to 90 degrees is the upper right quarter",
        Recipe(32, R"({"ring": {"inner": 8, "outer": 15, "start": 0, "end": 90}})"),
@@ -57,7 +64,13 @@ TEST(SpriteRasterTest, ShapesCoverWhatTheyShould) {
        {{27, 16, 255, 255}, {27, 14, 255, 255}, {27, 11, 0, 0}}},
       {"a round rectangle leaves its corners out",
        Recipe(32, R"({"roundrect": {"rect": [0, 0, 32, 32], "radius": 10}, "fill": "#00ff00"})"),
-       {empty0, {31, 0, 0, 0}, {16, 0, 255, 255, {0, 255, 0}}, {0, 16, 255, 255}, {16, 16, 255, 255}, {2, 2, 0, 0}, {4, 4, 255, 255}}},
+       {empty0,
+        {31, 0, 0, 0},
+        {16, 0, 255, 255, {0, 255, 0}},
+        {0, 16, 255, 255},
+        {16, 16, 255, 255},
+        {2, 2, 0, 0},
+        {4, 4, 255, 255}}},
       {"a linear gradient runs from its first colour to its last",
        Recipe(32, R"({"rect": {}, "fill": {"linear": [[0, 0], [32, 0]], "colors": ["#ff0000", "#0000ff"]}})"),
        {{0, 16, 255, 255, {251, 0, 4}}, {31, 16, 255, 255, {4, 0, 251}}, {16, 0, 255, 255, {124, 0, 131}}}},
@@ -109,7 +122,8 @@ TEST(SpriteRasterTest, ShapesCoverWhatTheyShould) {
 }
 
 TEST(SpriteRasterTest, SameTextSamePixels) {
-  const std::string text = Recipe(48, R"({"heart": {"size": 30}, "fill": {"radial": [20, 18, 30], "colors": ["#ffccdd", "#cc0033"]},
+  const std::string text =
+      Recipe(48, R"({"heart": {"size": 30}, "fill": {"radial": [20, 18, 30], "colors": ["#ffccdd", "#cc0033"]},
                                           "outline": {"color": "#330000", "width": 2}, "shadow": {}},
                                          {"star": {"tips": 7, "outer": 10, "inner": 4, "round": 1}, "rotate": 11})");
   Sprite a, b;
@@ -143,7 +157,8 @@ TEST(SpriteRasterTest, BadRecipesNameTheFileAndPath) {
       {R"({"width": 8, "height": 8, "shape": [{"circle": {"radius": 2}, "shadow": {"blur": 2}}]})",
        "/shape/0/shadow: unknown key \"blur\""},
       {R"({"width": 16, "height": 8, "box": [1, 1], "shape": {"circle": {"radius": 0.5}}})", "/box: has not the shape"},
-      {R"({"width": 4096, "height": 8, "shape": {"rect": {}}})", "/width: expected a whole number of pixels from 1 to 2048"},
+      {R"({"width": 4096, "height": 8, "shape": {"rect": {}}})",
+       "/width: expected a whole number of pixels from 1 to 2048"},
       {R"({"width": 8, "height": 8, "shape": {"rect": {}}, "colour": 1})", "bad.sprite.json: unknown key \"colour\""},
       {R"({"width": 8, "height": 8, "shape": )", "bad.sprite.json: malformed JSON"},
   };

@@ -4,6 +4,8 @@
 // known places (assets/ beside this file) and checks the screenshot: pictures the
 // right way up, tinted by the image colour, cut by the fills, blended without
 // darkened edges. Skipped without xvfb-run or a desktop build.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,8 +13,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #if __has_include(<stb/stb_image.h>)
 #define MAINLINE_CAN_READ_PNG 1
@@ -42,11 +42,10 @@ const Shot& TakeShot() {
   const std::string png = ::testing::TempDir() + "mainline_sprite_render.png";
   const std::string log = ::testing::TempDir() + "mainline_sprite_render.log";
   std::remove(png.c_str());
-  const std::string command = "ALSOFT_DRIVERS=nosuchdriver xvfb-run -a -s \"-screen 0 1280x720x24\" \"" +
-                              std::string(MAINLINE_BINARY) + "\" --assets \"" + assets +
-                              "\" --scene SpriteRenderTest --fresh --data-dir \"" + ::testing::TempDir() +
-                              "mainline_sprite_render_data\" --screenshot \"" + png + "\" --after 0.2 > \"" + log +
-                              "\" 2>&1";
+  const std::string command =
+      "ALSOFT_DRIVERS=nosuchdriver xvfb-run -a -s \"-screen 0 1280x720x24\" \"" + std::string(MAINLINE_BINARY) +
+      "\" --assets \"" + assets + "\" --scene SpriteRenderTest --fresh --data-dir \"" + ::testing::TempDir() +
+      "mainline_sprite_render_data\" --screenshot \"" + png + "\" --after 0.2 > \"" + log + "\" 2>&1";
   shot.status = std::system(command.c_str());
   std::ifstream in(log);
   std::stringstream text;
