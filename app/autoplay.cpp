@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -75,6 +76,7 @@ class Pilot {
       if (scene != lastScene) {
         lastScene = scene;
         lastPress = engine.time.realTime;
+        via.push_back(scene);
       }
       // A new run-state singleton means a new level, also when "GamePlay" is loaded again.
       if (scene == "GamePlay" && GameManager::Instance && GameManager::Instance.Get() != lastGame.Get()) {
@@ -169,6 +171,8 @@ class Pilot {
     line["boosts"] = boosts;
     line["shields"] = shields;
     line["levelUnlocked"] = engine.store.GetInt("LevelUnlocked");
+    line["via"] = via;  // the scenes passed through since the previous level
+    via.clear();
     out << line.dump() << std::endl;
     ++completed;
     finishedLevel = true;
@@ -191,6 +195,7 @@ class Pilot {
   std::ostream& out;
   UiSystem* ui = nullptr;
   std::string lastScene;
+  std::vector<std::string> via;
   Ref<GameManager> lastGame;  // goes absent with its scene, so a reload is always seen
   double nextDeadline = 0.0;
   double lastPress = 0.0;

@@ -9,15 +9,21 @@
 #include "app/modes.h"
 #include "app/options.h"
 #ifdef MAINLINE_HAS_DESKTOP
+#include <iostream>
+
 #include "platform/backend/desktop_app.h"
 #include "platform/object/engine.h"
+#include "platform/scenario/scenario_runner.h"
 #endif
 
 namespace {
 
 #ifdef MAINLINE_HAS_DESKTOP
-// The window, and the screenshot taken from it.
+// The window, and the screenshot taken from it: after --after seconds, or when
+// the --script ends (the script drives the engine instead of the window loop).
 int RunWindow(const ml::Options& options) {
+  std::string script;
+  if (!options.script.empty() && !ml::ReadScriptFile(options, script)) return ml::ExitUsage;
   ml::Engine engine;
   std::string error;
   int status = ml::ExitOk;
@@ -31,6 +37,9 @@ int RunWindow(const ml::Options& options) {
   desktop.height = options.height;
   desktop.screenshotPath = options.screenshot;
   desktop.screenshotAfterSeconds = options.afterSeconds >= 0.0 ? options.afterSeconds : 0.0;
+  desktop.drawEveryFrame = options.bench || options.script.empty();
+  if (!options.script.empty())
+    desktop.drive = [&](ml::Engine& e) { return ml::RunScript(e, script, std::cout, options.script); };
   return ml::RunDesktop(engine, desktop) == 0 ? ml::ExitOk : ml::ExitFailed;
 }
 constexpr int (*WindowRun)(const ml::Options&) = RunWindow;

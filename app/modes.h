@@ -2,6 +2,8 @@
 // Licensed under the MIT licence; see LICENSE.
 #pragma once
 
+#include <string>
+
 namespace ml {
 
 struct Options;
@@ -15,6 +17,8 @@ struct Options;
 int RunHeadless(const Options& options);
 // Runs --script FILE headless and prints its JSON lines on standard output.
 int RunScriptFile(const Options& options);
+// Reads the --script file; false after a line on standard error when it cannot.
+bool ReadScriptFile(const Options& options, std::string& text);
 // --autoplay: plays --levels N (default 1) levels through the real flow and prints
 // one JSON line per level.
 int RunAutoplayMode(const Options& options);

@@ -95,12 +95,14 @@ std::vector<Flag> Flags() {
          return false;
        }},
       {"--fresh", false, boolean(&Options::fresh)},
+      {"--bench", false, boolean(&Options::bench)},
   };
 }
 
 // Combinations that cannot mean anything.
 bool CheckCombination(Options& o, std::string& error) {
-  if (!o.script.empty()) o.headless = true;  // scripts always run headless
+  // A script runs headless unless it is to end in a screenshot, which needs the window.
+  if (!o.script.empty() && o.screenshot.empty()) o.headless = true;
   if (o.windowed && o.fullscreen) {
     error = "--windowed and --fullscreen exclude each other";
     return false;
@@ -109,14 +111,24 @@ bool CheckCombination(Options& o, std::string& error) {
     error = "--headless and --script run without a window; drop --windowed or --fullscreen";
     return false;
   }
-  const int modes = (o.script.empty() ? 0 : 1) + (o.screenshot.empty() ? 0 : 1) + (o.autoplay ? 1 : 0) +
+  const bool scriptShot = !o.script.empty() && !o.screenshot.empty();
+  const int modes = (o.script.empty() ? 0 : 1) + (o.screenshot.empty() || scriptShot ? 0 : 1) + (o.autoplay ? 1 : 0) +
                     (o.validate ? 1 : 0);
   if (modes > 1) {
-    error = "choose one of --script, --screenshot, --autoplay and --validate";
+    error = "choose one of --script, --screenshot, --autoplay and --validate (--script may end in a --screenshot)";
+    return false;
+  }
+  if (scriptShot && (o.headless || o.afterSeconds >= 0.0)) {
+    error = "--script with --screenshot runs in the window and takes the picture when the script ends; drop " +
+            std::string(o.headless ? "--headless" : "--after");
     return false;
   }
   if (o.afterSeconds >= 0.0 && o.screenshot.empty() && !o.headless) {
     error = "--after goes with --screenshot (or --headless)";
+    return false;
+  }
+  if (o.bench && o.screenshot.empty()) {
+    error = "--bench goes with --screenshot";
     return false;
   }
   if (o.levels > 0 && !o.autoplay) {
@@ -173,8 +185,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
 Mode ModeOf(const Options& o) {
   if (o.help) return Mode::Help;
   if (o.validate) return Mode::Validate;
+  if (!o.screenshot.empty()) return Mode::Screenshot;  // with or without a script
   if (!o.script.empty()) return Mode::Script;
-  if (!o.screenshot.empty()) return Mode::Screenshot;
   if (o.autoplay) return Mode::Autoplay;
   if (o.headless) return Mode::Headless;
   return Mode::Window;
@@ -200,7 +212,12 @@ Starts the game in a window on the start scene (build index 0).
   --script FILE         run a scenario script headless (see README.md); exit status
                         0 when it passes, 1 when it fails
   --autoplay            let the game drive itself through levels; --levels N of them
-  --screenshot FILE     write a PNG of the screen --after SECONDS, then quit
+  --screenshot FILE     write a PNG of the screen --after SECONDS, then quit; with
+                        --script FILE, of the last frame when the script ends (the
+                        script runs in the window at full speed; only that frame is
+                        drawn)
+  --bench               with --screenshot: draw every frame (a script's too) and
+                        report the CPU time per frame against the 16.7 ms budget
   --validate            load every scene and template of the build and report errors
   --help                this text
 

@@ -28,6 +28,7 @@ struct Options {
   bool validate = false;
   uint64_t seed = 1;
   bool fresh = false;
+  bool bench = false;  // with --screenshot: draw every frame and report the time per frame
 };
 
 // The program's modes; Options picks exactly one.

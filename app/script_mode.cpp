@@ -13,14 +13,21 @@
 
 namespace ml {
 
-int RunScriptFile(const Options& options) {
+bool ReadScriptFile(const Options& options, std::string& text) {
   std::ifstream in(options.script, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "mainline: --script: cannot read \"%s\"\n", options.script.c_str());
-    return ExitUsage;
+    return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
+  return true;
+}
+
+int RunScriptFile(const Options& options) {
+  std::string text;
+  if (!ReadScriptFile(options, text)) return ExitUsage;
 
   Engine engine;
   std::string error;
@@ -29,7 +36,7 @@ int RunScriptFile(const Options& options) {
     std::fprintf(stderr, "mainline: %s\n", error.c_str());
     return status;
   }
-  const int result = RunScript(engine, text.str(), std::cout, options.script);
+  const int result = RunScript(engine, text, std::cout, options.script);
   engine.store.Flush();
   return result == 0 ? ExitOk : ExitFailed;
 }

@@ -2,6 +2,7 @@
 // Licensed under the MIT licence; see LICENSE.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace ml {
@@ -18,6 +19,13 @@ struct DesktopOptions {
   // last frame there and returns.
   std::string screenshotPath;
   double screenshotAfterSeconds = 0.0;
+  // When set, this steps the engine in place of the window loop (a scenario
+  // script); RunDesktop returns 1 when it returns anything but 0. The screenshot,
+  // if asked for, is of the frame it ends on.
+  std::function<int(Engine&)> drive;
+  // With `drive`: draw every frame it steps (else only the last, for the
+  // screenshot). Either way the window reports the CPU time per drawn frame.
+  bool drawEveryFrame = true;
 };
 
 // Opens the window, plugs the renderer, input and sound into `engine` (set up, with

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include <unistd.h>
 
@@ -50,9 +51,10 @@ void EngineFixture::Frames(int count, float frameSeconds) {
 bool EngineFixture::LoadSceneText(const std::string& json, const std::string& name) {
   // Written into the test assets so that the loader reads it like any scene.
   // One file per process and call, so test programs running side by side never share it.
+  // A random part too: as WebAssembly under node every program has the same pid.
+  static const std::string process = std::to_string(::getpid()) + "_" + std::to_string(std::random_device()());
   static int counter = 0;
-  const std::string rel = "scenes/_generated_" + name + "_" + std::to_string(::getpid()) + "_" +
-                          std::to_string(++counter) + ".json";
+  const std::string rel = "scenes/_generated_" + name + "_" + process + "_" + std::to_string(++counter) + ".json";
   const std::string full = TestAssetsDir() + "/" + rel;
   {
     std::ofstream out(full);

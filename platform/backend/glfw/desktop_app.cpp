@@ -20,6 +20,7 @@
 #include "platform/backend/desktop_app.h"
 #include "platform/backend/gles/scene_renderer.h"
 #include "platform/backend/glfw/desktop_input.h"
+#include "platform/backend/glfw/frame_stats.h"
 #include "platform/backend/openal/openal_backend.h"
 #include "platform/log/log.h"
 #include "platform/object/engine.h"
@@ -191,49 +192,88 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     }
 
     int fbWidth = 0, fbHeight = 0;
-    engine.draw = [&](Engine& e) { renderer.Draw(e, fbWidth, fbHeight); };
-    const long long screenshotFrames =
-        std::max(1LL, static_cast<long long>(std::llround(options.screenshotAfterSeconds / ScreenshotStep)));
-    long long frames = 0;
-    const double started = glfwGetTime();
-    double last = started, reportAt = started + 5.0;
-    long long reportFrames = 0;
-    while (!glfwWindowShouldClose(window) && !engine.quitRequested) {
-      glfwPollEvents();
-      input.PollGamepad();
+    auto readSize = [&]() {
       glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
       if (fbWidth > 0 && fbHeight > 0) {
         engine.screenWidth = fbWidth;
         engine.screenHeight = fbHeight;
       }
-      const double now = glfwGetTime();
-      const float delta = screenshot ? ScreenshotStep : std::min(static_cast<float>(now - last), MaxFrameSeconds);
-      last = now;
-      engine.Step(delta);
-      ++frames;
-      if (screenshot && frames >= screenshotFrames) {
-        if (!WriteScreenshot(options.screenshotPath, fbWidth, fbHeight)) {
-          Log::Error("screenshot: could not write \"" + options.screenshotPath + "\"");
-          status = 1;
-        } else {
-          Log::Info("screenshot: wrote \"" + options.screenshotPath + "\" (" + std::to_string(fbWidth) + "x" +
-                    std::to_string(fbHeight) + ") after " + std::to_string(frames) + " frames");
-        }
-        break;
+    };
+    auto shoot = [&](long long frames) {
+      if (!WriteScreenshot(options.screenshotPath, fbWidth, fbHeight)) {
+        Log::Error("screenshot: could not write \"" + options.screenshotPath + "\"");
+        status = 1;
+        return;
       }
-      glfwSwapBuffers(window);
-      if (!screenshot && now >= reportAt) {
-        Log::Info("window: " + std::to_string(static_cast<int>(std::lround((frames - reportFrames) / 5.0))) +
-                  " fps, " + std::to_string(renderer.DrawCalls()) + " draw calls");
-        reportAt = now + 5.0;
-        reportFrames = frames;
+      Log::Info("screenshot: wrote \"" + options.screenshotPath + "\" (" + std::to_string(fbWidth) + "x" +
+                std::to_string(fbHeight) + ") after " + std::to_string(frames) + " frames");
+    };
+    FrameStats stats;
+    if (options.drive) {
+      // The driver steps the engine; each step ends in this call. The buffers swap
+      // as the next frame starts, so the last frame stays readable for the picture.
+      bool drawn = false;
+      long long stepped = 0;
+      engine.draw = [&](Engine& e) {
+        ++stepped;
+        glfwPollEvents();
+        readSize();
+        if (!options.drawEveryFrame) return;
+        if (drawn) glfwSwapBuffers(window);
+        renderer.Draw(e, fbWidth, fbHeight);
+        drawn = true;
+        stats.Frame();
+      };
+      readSize();
+      if (options.drive(engine) != 0) status = 1;
+      if (!drawn) {
+        // Only the last frame is drawn: drawing the current state again gives the
+        // picture its own step would have drawn.
+        stats.Reset();
+        renderer.Draw(engine, fbWidth, fbHeight);
+        stats.Frame();
+      }
+      if (screenshot) shoot(stepped);
+      Log::Info("window: " + stats.Summary(fbWidth, fbHeight));
+    } else {
+      engine.draw = [&](Engine& e) { renderer.Draw(e, fbWidth, fbHeight); };
+      const long long screenshotFrames =
+          std::max(1LL, static_cast<long long>(std::llround(options.screenshotAfterSeconds / ScreenshotStep)));
+      long long frames = 0;
+      const double started = glfwGetTime();
+      double last = started, reportAt = started + 5.0;
+      while (!glfwWindowShouldClose(window) && !engine.quitRequested) {
+        glfwPollEvents();
+        input.PollGamepad();
+        readSize();
+        const double now = glfwGetTime();
+        const float delta = screenshot ? ScreenshotStep : std::min(static_cast<float>(now - last), MaxFrameSeconds);
+        last = now;
+        engine.Step(delta);
+        stats.Frame();
+        ++frames;
+        if (screenshot && frames >= screenshotFrames) {
+          shoot(frames);
+          break;
+        }
+        glfwSwapBuffers(window);
+        if (!screenshot && now >= reportAt) {
+          Log::Info("window: " + stats.Summary(fbWidth, fbHeight) + ", " + std::to_string(renderer.DrawCalls()) +
+                    " draw calls");
+          reportAt = now + 5.0;
+          stats.Reset();
+        }
+      }
+      if (screenshot) {
+        Log::Info("window: " + stats.Summary(fbWidth, fbHeight));
+      } else {
+        const double seconds = glfwGetTime() - started;
+        char line[160];
+        std::snprintf(line, sizeof line, "window: %lld frames in %.2f s (%.0f fps) at %dx%d", frames, seconds,
+                      seconds > 0 ? static_cast<double>(frames) / seconds : 0.0, fbWidth, fbHeight);
+        Log::Info(line);
       }
     }
-    const double seconds = glfwGetTime() - started;
-    char line[160];
-    std::snprintf(line, sizeof line, "window: %lld frames in %.2f s (%.0f fps) at %dx%d", frames, seconds,
-                  seconds > 0 ? static_cast<double>(frames) / seconds : 0.0, fbWidth, fbHeight);
-    Log::Info(line);
     engine.draw = nullptr;
     if (audio) audio->SetBackend(nullptr);
     engine.store.Flush();
