@@ -58,6 +58,7 @@ GREEN_DARK = "#22804a"
 BLUE = "#3a7bd5"
 RED = "#c94343"
 GREY = "#56627a"
+ARROW = "#2d5fa8"      # the train selection's arrows
 SHADE = "#0b1226c8"
 
 CHAPTER_COLOURS = {"trial": "#7d8aa3", "country": "#43a047", "urban": "#2f7fd8",
@@ -173,7 +174,11 @@ def canvas(sort=0, drawing=True):
     return c
 
 
-def image(colour, **kw):
+def image(colour, sprite=None, **kw):
+    """An Image in `colour`; with `sprite` (a name under assets/sprites, e.g.
+    "icons/play") the picture, tinted by the colour."""
+    if sprite:
+        return C("Image", sprite="sprites/%s.sprite.json" % sprite, color=colour, **kw)
     return C("Image", color=colour, **kw)
 
 
@@ -188,19 +193,75 @@ def label(name, value, rt, size=32, colour=INK, align=1, ident=None, active=True
     return O(name, rt, text(value, size, colour, align), ident=ident, active=active)
 
 
+# Advance widths of the UI font (DejaVu Sans) in ems, to centre an icon and its
+# caption together; other characters count as 0.62.
+GLYPH_EM = dict(zip("ABCDEFGHIJKLMNOPQRSTUVWXYZ", [
+    0.684, 0.686, 0.698, 0.770, 0.632, 0.575, 0.775, 0.752, 0.295, 0.295, 0.656, 0.557, 0.863, 0.748, 0.787,
+    0.603, 0.787, 0.695, 0.635, 0.611, 0.732, 0.684, 0.989, 0.685, 0.611, 0.685]))
+GLYPH_EM.update({c: 0.636 for c in "0123456789$"})
+GLYPH_EM.update({" ": 0.318, "+": 0.838, "!": 0.401, ".": 0.318, ":": 0.337, "<": 0.838, ">": 0.838})
+
+
+def text_width(value, size):
+    # The renderer sets a label's size as the font's full line height, a little
+    # more than its em.
+    return sum(GLYPH_EM.get(c, 0.62) for c in value) * size * 0.86
+
+
+def icon(sprite, rt, colour="#ffffff", name="Icon"):
+    """A picture that takes no presses (a press goes to what is under it)."""
+    rt = dict(rt, raycastTarget=False)
+    return O(name, rt, image(colour, sprite))
+
+
+def icon_caption(caption, sprite, size, icon_size, colour=INK, gap=None, dy=0, icon_colour="#ffffff",
+                 after=False):
+    """An icon and its caption side by side (the icon first, or `after`),
+    centred together in the parent; `sprite` a sprite name or a function that
+    makes the icon from its rectangle."""
+    gap = round(size * 0.3) if gap is None else gap
+    width = text_width(caption, size)
+    left = -(icon_size + gap + width) / 2
+    icon_x, text_x = left + icon_size / 2, left + icon_size + gap + width / 2
+    if after:
+        icon_x, text_x = -icon_x, -text_x
+    icon_rt = mid(round(icon_x), dy, icon_size, icon_size)
+    return [sprite(icon_rt) if callable(sprite) else icon(sprite, icon_rt, icon_colour),
+            O("Label", mid(round(text_x), dy, round(width + size), round(size * 1.5)), text(caption, size, colour))]
+
+
 CLICK = None  # the scene's click sound, set per scene
+
+# Buttons are drawn with the raised button sprite (256 x 96) unless they say
+# otherwise; its face is the top 88 of 96, so captions sit a little high.
+BUTTON = "ui/button"
+WHITE_ICONS = {"icons/" + n for n in ("pause", "play", "settings", "sound_on", "sound_off", "music", "camera", "back",
+                                      "next", "rate", "more_games", "quit", "fullscreen")}
+ROUND = "ui/button_round"
 
 
 def button(name, caption, rt, colour, on_click, size=36, caption_colour=INK, ident=None, active=True,
-           extra=(), children=(), interactable=True, sound=True):
+           extra=(), children=(), interactable=True, sound=True, sprite=BUTTON, glyph=None, glyph_size=None,
+           glyph_after=False):
+    """A button; `glyph` (a sprite name) puts an icon before the caption, or alone
+    in the middle when there is no caption."""
     calls = ([call(CLICK, "Play", "AudioSource")] if (sound and CLICK) else []) + list(on_click)
     b = C("Button", onClick=calls)
     if not interactable:
         b["interactable"] = False
     kids = list(children)
-    if caption is not None:
-        kids.append(O("Label", text(caption, size, caption_colour)))
-    return O(name, rt, image(colour), b, *extra, children=kids, ident=ident, active=active)
+    dy = -3 if sprite == BUTTON else -2 if sprite == ROUND else 0
+    # White glyphs take a dark caption's colour; coloured ones stay as they are.
+    glyph_colour = caption_colour if caption_colour != INK and glyph in WHITE_ICONS else "#ffffff"
+    if glyph and caption:
+        kids += icon_caption(caption, glyph, size, glyph_size or round(size * 1.25), caption_colour, dy=dy,
+                             after=glyph_after, icon_colour=glyph_colour)
+    elif glyph:
+        s = glyph_size or size
+        kids.append(glyph(mid(0, dy, s, s)) if callable(glyph) else icon(glyph, mid(0, dy, s, s)))
+    elif caption is not None:
+        kids.append(O("Label", fill(0, 0, 0, -2 * dy), text(caption, size, caption_colour)))
+    return O(name, rt, image(colour, sprite), b, *extra, children=kids, ident=ident, active=active)
 
 
 def click_sound():
@@ -213,12 +274,18 @@ def backdrop(colour=NIGHT):
 
 
 def slider(name, rt, lo, hi, value, on_change, ident):
-    return O(name, rt, image("#0d1833"),
+    """A slider drawn as a progress bar (the track and the fill thinner than the
+    rectangle that takes the presses) with a round handle."""
+    return O(name, rt,
              C("Slider", minValue=lo, maxValue=hi, value=value, onValueChanged=on_change,
                fillRect=R(ident + "/fill"), handleRect=R(ident + "/handle")),
              children=[
-                 O("Fill", rect((0, 0), (1, 1), pivot=(0, 0.5), size=(0, 0)), image(ACCENT), ident=ident + "/fill"),
-                 O("Handle", rect((0.5, 0.5), pivot=(0.5, 0.5), size=(44, 72)), image(INK), ident=ident + "/handle"),
+                 O("Track", rect((0, 0), (1, 1), pivot=(0.5, 0.5), size=(0, -24), raycast=False),
+                   image("#ffffff", "ui/progress_back")),
+                 O("Fill", rect((0, 0), (1, 1), pivot=(0, 0.5), size=(0, -24), raycast=False),
+                   image(ACCENT, "ui/progress_fill"), ident=ident + "/fill"),
+                 O("Handle", rect((0.5, 0.5), pivot=(0.5, 0.5), size=(64, 64), raycast=False),
+                   image(INK, ROUND), ident=ident + "/handle"),
              ], ident=ident)
 
 
@@ -240,7 +307,7 @@ def modal(name, ident, title, body, buttons, height=520, extra=(), window_childr
     if sound:
         comps.append(C("AudioSource", clip=sound, volume=0.8, spatialBlend=0, playOnActivate=True))
     return O(name, *comps, children=[
-        O("Window", mid(0, 0, COLUMN, height), image(PANEL), children=kids)], ident=ident, active=False)
+        O("Window", mid(0, 0, COLUMN, height), image(PANEL, "ui/panel"), children=kids)], ident=ident, active=False)
 
 
 def column(*children, name="Column"):
@@ -290,8 +357,8 @@ def startup():
                 emblem(top(300, 360, 200)),
                 label("Title", "MAINLINE", top(540, 680, 130), 112, ACCENT),
                 label("Subtitle", "keep the line running", top(670, 680, 50), 36, INK_DIM),
-                O("Bar", bottom(180, 420, 18), image("#0d1833"), children=[
-                    O("Fill", fill(), image(ACCENT, fillMethod=1, fillAmount=0),
+                O("Bar", bottom(180, 420, 40), image("#ffffff", "ui/progress_back"), children=[
+                    O("Fill", fill(), image(ACCENT, "ui/progress_fill", fillMethod=1, fillAmount=0),
                       C("Animator", clips=[{"name": "Fill", "duration": 1, "property": "fill",
                                             "from": [0, 0, 0, 0], "to": [1, 0, 0, 0]}])),
                 ]),
@@ -308,9 +375,9 @@ def emblem(rt):
         O("Window", rect((0, 0), pivot=(0, 0), pos=(245, 40), size=(60, 40)), image("#ffe8a8")),
         O("Chimney", rect((0, 0), pivot=(0, 0), pos=(70, 20), size=(36, 44)), image("#2b2b2b")),
         O("Frame", rect((0, 0), pivot=(0, 0), pos=(20, 140), size=(330, 16)), image("#2b2b2b")),
-        O("Wheel1", rect((0, 0), pivot=(0, 0), pos=(50, 150), size=(44, 44)), image("#3b3b3b")),
-        O("Wheel2", rect((0, 0), pivot=(0, 0), pos=(130, 150), size=(44, 44)), image("#3b3b3b")),
-        O("Wheel3", rect((0, 0), pivot=(0, 0), pos=(260, 150), size=(44, 44)), image("#3b3b3b")),
+        O("Wheel1", rect((0, 0), pivot=(0, 0), pos=(40, 140), size=(64, 64)), image("#3b3b3b", "dots/dot_filled")),
+        O("Wheel2", rect((0, 0), pivot=(0, 0), pos=(120, 140), size=(64, 64)), image("#3b3b3b", "dots/dot_filled")),
+        O("Wheel3", rect((0, 0), pivot=(0, 0), pos=(250, 140), size=(64, 64)), image("#3b3b3b", "dots/dot_filled")),
         O("Rail", rect((0, 0), pivot=(0, 0), pos=(0, 194), size=(360, 6)), image(INK_DIM)),
     ])
 
@@ -324,6 +391,27 @@ TIPS = [
 ]
 
 
+def train_glyph(rt, colour=INK, window=BLUE):
+    """A little locomotive facing right in a 54 x 48 box, for the trains button
+    (the icon set has no train): cab with a window of the button's colour,
+    boiler, chimney, frame, buffer and three round wheels."""
+    def part(name, x, y, w, h, sprite=None, tint=colour):
+        return O(name, rect((0, 0), pivot=(0, 0), pos=(x, y), size=(w, h), raycast=False), image(tint, sprite))
+    return O("Icon", dict(rt, raycastTarget=False), children=[
+        part("Cab", 1, 8, 18, 24),
+        part("Roof", -2, 4, 24, 5),
+        part("Window", 6, 12, 9, 8, tint=window),
+        part("Boiler", 18, 16, 30, 16),
+        part("Chimney", 37, 6, 8, 11),
+        part("ChimneyTop", 35, 4, 12, 4),
+        part("Frame", 0, 31, 52, 4),
+        part("Buffer", 50, 26, 4, 7),
+        part("Wheel1", 0, 31, 18, 18, "dots/dot_filled"),
+        part("Wheel2", 18, 31, 18, 18, "dots/dot_filled"),
+        part("Wheel3", 36, 31, 18, 18, "dots/dot_filled"),
+    ])
+
+
 def main_menu():
     global CLICK
     CLICK = R("click")
@@ -331,16 +419,22 @@ def main_menu():
     levels = build_index("LevelSelection")
     menu = R("menu")
 
-    def stat(name, caption, ident, rt, colour, buy=None):
-        kids = [label("Caption", caption, rect((0, 0), (1, 0), pivot=(0, 0), pos=(18, 8), size=(-36, 28)), 22,
-                      INK_DIM, align=0),
-                label("Value", "0", rect((0, 0), (1, 1), pivot=(0, 0), pos=(18, 34), size=(-36, -40)), 40, colour,
-                      align=0, ident=ident)]
+    def at(x, y, w, h):
+        """A rectangle of the column, top left at (x, y)."""
+        return rect((0, 0), pivot=(0, 0), pos=(x, y), size=(w, h))
+
+    def stat(name, caption, ident, rt, colour, sprite, icon_size=58, buy=None):
+        text_x = 14 + icon_size + 12
+        kids = [icon(sprite, rect((0, 0.5), pivot=(0, 0.5), pos=(14, -3), size=(icon_size, icon_size))),
+                label("Caption", caption, rect((0, 0), (1, 0), pivot=(0, 0), pos=(text_x, 8), size=(-text_x - 8, 26)),
+                      20, INK_DIM, align=0),
+                label("Value", "0", rect((0, 0), (1, 0), pivot=(0, 0), pos=(text_x, 32), size=(-text_x - 8, 44)), 38,
+                      colour, align=0, ident=ident)]
         if buy:
             op, buy_name = buy
-            kids.append(button(buy_name, "+ $100", rect((1, 0.5), pivot=(1, 0.5), pos=(-10, 0), size=(130, 64)),
-                               GREEN, [call(menu, op, "MainMenuManager")], 28))
-        return O(name, rt, image(PANEL_DARK + "e6"), children=kids)
+            kids.append(button(buy_name, "100", rect((1, 0.5), pivot=(1, 0.5), pos=(-12, -3), size=(118, 56)),
+                               GREEN, [call(menu, op, "MainMenuManager")], 28, glyph="icons/coin", glyph_size=34))
+        return O(name, rt, image(PANEL_DARK, BUTTON), children=kids)
 
     tip_pages = []
     for i, (head, body) in enumerate(TIPS):
@@ -357,92 +451,112 @@ def main_menu():
             screen["timed"] = True
         return modal(name, ident, title, None, [
             button("Claim", "CLAIM", bottom(150, 400, 110), GREEN, [call(R(ident), "Claim", "RewardClaimScreen")],
-                   44, ident=ident + "/claim"),
-            button("Close", "CLOSE", bottom(30, 300, 90), GREY, [show(R(ident), False)], 34),
-        ], height=560, extra=[screen], window_children=[
-            label("Reward", "", top(130, COLUMN - 80, 80), 48, INK, ident=ident + "/reward"),
-            label("Status", "", top(220, COLUMN - 80, 60), 30, INK_DIM, ident=ident + "/status"),
+                   44, ident=ident + "/claim", glyph="icons/coin", glyph_size=60),
+            button("Close", "CLOSE", bottom(36, 300, 96), GREY, [show(R(ident), False)], 34),
+        ], height=600, extra=[screen], window_children=[
+            label("Reward", "", top(120, COLUMN - 80, 80), 48, INK, ident=ident + "/reward"),
+            label("Status", "", top(200, COLUMN - 80, 60), 30, INK_DIM, ident=ident + "/status"),
         ])
 
     quality_row = []
     for i, (level_name, caption) in enumerate([("Low", "LOW"), ("Medium", "MEDIUM"), ("High", "HIGH")]):
-        quality_row.append(button(level_name, caption, cell(i, 3, 430, 90, pad=10), BLUE,
+        quality_row.append(button(level_name, caption, cell(i, 3, 430, 84, pad=10), BLUE,
                                   [call(R("q" + level_name), "OnClick", "GraphicsLevel")], 30, ident="q" + level_name,
                                   extra=[C("GraphicsLevel", _graphicsLevel=level_name)]))
+
+    def caption_row(name, caption, sprite, y):
+        """A slider's caption and its icon to the left, across the width of the sliders."""
+        return [icon(sprite, top(y, 48, 48, x=-270 + 24), name=name.replace("Caption", "Icon")),
+                label(name, caption, top(y, 540 - 62, 48, x=31), 28, INK_DIM, align=0)]
 
     settings = O("SettingsPanel", fill(), image(SHADE),
                  C("BGMusicHandler", slider=R("musicSlider")),
                  C("CamSetter", slider=R("camSlider")),
-                 children=[O("Window", mid(0, 0, COLUMN, 900), image(PANEL), children=[
+                 children=[O("Window", mid(0, 0, COLUMN, 900), image(PANEL, "ui/panel"), children=[
                      label("Title", "SETTINGS", top(30, 500, 70), 54, ACCENT),
-                     label("VolumeCaption", "MASTER VOLUME", top(120, 540, 40), 28, INK_DIM, align=0),
-                     slider("Volume", top(166, 540, 56), 0, 1, 1,
+                     *caption_row("VolumeCaption", "MASTER VOLUME", "icons/sound_on", 114),
+                     slider("Volume", top(166, 540, 64), 0, 1, 1,
                             [call(R("audioRelay"), "SetVolume", "AudioSettingsRelay", pass_value=True)], "volumeSlider"),
-                     label("MusicCaption", "MUSIC", top(250, 540, 40), 28, INK_DIM, align=0),
-                     slider("Music", top(296, 540, 56), 0, 1, 0.6,
+                     *caption_row("MusicCaption", "MUSIC", "icons/music", 246),
+                     slider("Music", top(298, 540, 64), 0, 1, 0.6,
                             [call(R("settings"), "SetMusicVolume", "BGMusicHandler"),
                              call(R("audioRelay"), "SetMusicVolume", "AudioSettingsRelay", pass_value=True)],
                             "musicSlider"),
-                     label("QualityCaption", "GRAPHICS", top(384, 540, 40), 28, INK_DIM, align=0),
+                     *caption_row("QualityCaption", "GRAPHICS", "icons/settings", 378),
                      O("Quality", rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 0), size=(-60, 0)),
                        children=quality_row),
-                     label("CameraCaption", "CAMERA DISTANCE", top(554, 540, 40), 28, INK_DIM, align=0),
-                     slider("Camera", top(600, 540, 56), 6, 20, 6,
+                     *caption_row("CameraCaption", "CAMERA DISTANCE", "icons/camera", 544),
+                     slider("Camera", top(596, 540, 64), 6, 20, 6,
                             [call(R("settings"), "SetCam", "CamSetter")], "camSlider"),
-                     label("Near", "NEAR", top(660, 540, 36), 24, INK_DIM, align=0),
-                     label("Far", "FAR", top(660, 540, 36), 24, INK_DIM, align=2),
-                     button("Close", "DONE", bottom(36, 320, 100), GREEN, [show(R("settings"), False)], 40),
+                     label("Near", "NEAR", top(662, 540, 36), 24, INK_DIM, align=0),
+                     label("Far", "FAR", top(662, 540, 36), 24, INK_DIM, align=2),
+                     button("Close", "DONE", bottom(40, 320, 110), GREEN, [show(R("settings"), False)], 40),
                  ])], ident="settings", active=False)
 
     column_children = [
-        # Stock and cash.
-        stat("Cash", "CASH", "cash", cell(0, 0, 16, 86, first=0, last=0.46), ACCENT),
-        stat("Level", "LEVEL", "level", cell(0, 0, 16, 86, first=0.46, last=0.7), INK),
-        button("Settings", "SETTINGS", cell(0, 0, 16, 86, first=0.7, last=1), GREY, [show(R("settings"))], 28),
-        stat("Boosts", "BOOSTS", "boosts", cell(0, 2, 112, 86), INK, buy=("BuyBooster", "BuyBoost")),
-        stat("Shields", "SHIELDS", "shields", cell(1, 2, 112, 86), INK, buy=("BuyShield", "BuyShield")),
+        # Cash, level, settings and full screen; then the stock with its shop.
+        stat("Cash", "CASH", "cash", at(0, 16, 262, 86), ACCENT, "icons/cash"),
+        stat("Level", "LEVEL", "level", at(274, 16, 150, 86), INK, "icons/star", icon_size=44),
+        button("Settings", None, at(436, 16, 86, 86), GREY, [show(R("settings"))], sprite=ROUND,
+               glyph="icons/settings", glyph_size=54),
+        # The web page's script takes the presses of this one; the game binds nothing to it.
+        button("FullscreenButton", None, at(534, 16, 86, 86), GREY, [], sound=False, sprite=ROUND,
+               glyph="icons/fullscreen", glyph_size=50),
+        stat("Boosts", "BOOSTS", "boosts", at(0, 112, 304, 86), INK, "icons/boost", buy=("BuyBooster", "BuyBoost")),
+        stat("Shields", "SHIELDS", "shields", at(316, 112, 304, 86), INK, "icons/shield",
+             buy=("BuyShield", "BuyShield")),
         # Title.
+        label("TitleShadow", "MAINLINE", top(228, 680, 120, x=4), 108, "#14213d99"),
         label("Title", "MAINLINE", top(222, 680, 120), 108, ACCENT),
+        label("SubtitleShadow", "keep the line running", top(341, 680, 44, x=2), 32, "#14213dcc"),
         label("Subtitle", "keep the line running", top(338, 680, 44), 32, INK),
         # The way into a level, and the other screens.
-        button("Play", "PLAY", top(830, 440, 130), GREEN, [call(menu, "OnPlayBtn", "MainMenuManager")], 72),
-        button("Trains", "TRAINS", cell(0, 2, 984, 110), BLUE, [call(menu, "SelectScene", "MainMenuManager", trains)],
-               40),
-        button("Levels", "LEVELS", cell(1, 2, 984, 110), BLUE, [call(menu, "SelectScene", "MainMenuManager", levels)],
-               40),
-        button("Daily", "DAILY REWARD", cell(0, 3, 1110, 84), "#7a5bc4", [show(R("daily"))], 26),
-        button("Gift", "FREE GIFT", cell(1, 3, 1110, 84), "#7a5bc4", [show(R("gift"))], 26),
-        button("RateUs", "RATE US", cell(2, 3, 1110, 84), GREY, [call(menu, "OnRateUsBtn", "MainMenuManager")], 26),
-        button("MoreGames", "MORE GAMES", cell(0, 2, 1206, 62), PANEL_DARK,
-               [call(menu, "OnMoreGamesBtn", "MainMenuManager")], 24, INK_DIM),
-        button("Quit", "QUIT", cell(1, 2, 1206, 62), PANEL_DARK, [call(menu, "OnCloseBtn", "MainMenuManager")], 24,
-               INK_DIM),
+        button("Play", "PLAY", top(826, 440, 136), GREEN, [call(menu, "OnPlayBtn", "MainMenuManager")], 72,
+               glyph="icons/play", glyph_size=76),
+        button("Trains", "TRAINS", at(0, 976, 304, 104), BLUE,
+               [call(menu, "SelectScene", "MainMenuManager", trains)], 38, glyph=train_glyph, glyph_size=54),
+        button("Levels", "LEVELS", at(316, 976, 304, 104), BLUE,
+               [call(menu, "SelectScene", "MainMenuManager", levels)], 38, glyph="icons/star", glyph_size=52),
+        button("Daily", "DAILY REWARD", at(0, 1092, 304, 86), "#7a5bc4", [show(R("daily"))], 26,
+               glyph="icons/coin", glyph_size=44),
+        button("Gift", "FREE GIFT", at(316, 1092, 304, 86), "#7a5bc4", [show(R("gift"))], 26,
+               glyph="icons/cash", glyph_size=44),
+        button("RateUs", "RATE US", at(0, 1190, 198, 76), GREY, [call(menu, "OnRateUsBtn", "MainMenuManager")], 22,
+               glyph="icons/rate", glyph_size=36),
+        button("MoreGames", "MORE GAMES", at(211, 1190, 198, 76), GREY,
+               [call(menu, "OnMoreGamesBtn", "MainMenuManager")], 22, glyph="icons/more_games", glyph_size=32),
+        button("Quit", "QUIT", at(422, 1190, 198, 76), PANEL, [call(menu, "OnCloseBtn", "MainMenuManager")], 22,
+               glyph="icons/quit", glyph_size=36),
     ]
+    # The page dots: the page swiper paints the current page's dot black and the
+    # others white; on a light pill, inside grey rings, that reads as one filled
+    # dot among hollow ones.
+    def dot(name, x, ident):
+        return O(name, mid(x, -2, 20, 20), image("#ffffff", "dots/dot_filled"), ident=ident, children=[
+            icon("dots/dot_hollow", fill(), "#8a94a6", name="Ring")])
 
     ui = O("Canvas", canvas(), children=[
         # The train runs in the view between the stock and the tips.
-        O("ShadeTop", band(0, 210), image(NIGHT + "c0")),
-        O("ShadeBottom", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 470)), image(NIGHT + "d8")),
+        O("ShadeTop", band(0, 212), image(NIGHT + "c0")),
+        O("ShadeBottom", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 474)), image(NIGHT + "d8")),
         column(*column_children),
         O("Tips", band(650, 120), children=[
             O("Strip", fill(), C("PageSwiper", totalPages=3, easing=1.2, swipeDot_1=R("dot1"), swipeDot_2=R("dot2"),
                                  swipeDot_3=R("dot3")), children=tip_pages, ident="tips"),
         ]),
-        O("Dots", top(778, 100, 28), image("#7a8699"), children=[
-            O("Dot1", mid(-30, 0, 18, 18), image("#000000"), ident="dot1"),
-            O("Dot2", mid(0, 0, 18, 18), image("#ffffff"), ident="dot2"),
-            O("Dot3", mid(30, 0, 18, 18), image("#ffffff"), ident="dot3"),
-        ]),
+        O("Dots", top(776, 112, 36), image("#e8ecf2", BUTTON), children=[
+            dot("Dot1", -30, "dot1"), dot("Dot2", 0, "dot2"), dot("Dot3", 30, "dot3")]),
         # Notices: a purchase toast that closes itself, and the out-of-cash window.
-        O("Purchased", top(700, 460, 96), image(GREEN), C("Button", onClick=[show(R("purchased"), False)]),
+        O("Purchased", top(700, 420, 116), image(GREEN, BUTTON), C("Button", onClick=[show(R("purchased"), False)]),
           C("SetFalseMe", time=1.5),
           C("AudioSource", clip="audio/menu/purchase.clip.json", volume=0.8, spatialBlend=0, playOnActivate=True),
-          children=[O("Label", text("PURCHASED!", 44))], ident="purchased", active=False),
+          children=icon_caption("PURCHASED!", "marks/check", 40, 64, dy=-3), ident="purchased", active=False),
         modal("OutOfCash", "outOfCash", "NOT ENOUGH CASH", "A boost or a shield costs $100.", [
-            button("Bonus", "TAKE $1000", bottom(150, 400, 110), GREEN,
-                   [call(menu, "BonusReward", "MainMenuManager"), show(R("outOfCash"), False)], 40),
-            button("Close", "CLOSE", bottom(30, 300, 90), GREY, [show(R("outOfCash"), False)], 34),
-        ], sound="audio/menu/denied.clip.json"),
+            button("Bonus", "TAKE $1000", bottom(150, 420, 110), GREEN,
+                   [call(menu, "BonusReward", "MainMenuManager"), show(R("outOfCash"), False)], 40,
+                   glyph="icons/cash", glyph_size=60),
+            button("Close", "CLOSE", bottom(36, 300, 96), GREY, [show(R("outOfCash"), False)], 34),
+        ], height=560, sound="audio/menu/denied.clip.json"),
         settings,
         claim_panel("DailyPanel", "daily", "DAILY REWARD", False),
         claim_panel("GiftPanel", "gift", "FREE GIFT", True),
@@ -520,13 +634,13 @@ def loading_panel(name, ident, manager, active=True, title="LOADING"):
         backdrop(),
         emblem(top(330, 360, 200)),
         O("Runner", top(560, 420, 8), image(INK_DIM + "60"), children=[
-            O("Dot", rect((0, 0.5), pivot=(0.5, 0.5), size=(24, 24)), image(ACCENT),
+            O("Dot", rect((0, 0.5), pivot=(0.5, 0.5), size=(30, 30)), image(ACCENT, "dots/dot_filled"),
               C("Animator", clips=[{"name": "Run", "duration": 1.6, "loop": True, "property": "position",
                                     "from": [0, 0, 0, 0], "to": [420, 0, 0, 0]}]))]),
         label("Title", title, top(620, 680, 90), 72, ACCENT),
         label("Tip", LOADING_TIPS, top(730, 560, 100), 30, INK_DIM),
-        O("Bar", bottom(200, 560, 40), image("#33456e"), children=[
-            O("Fill", fill(), image(ACCENT, fillMethod=1, fillAmount=0), ident=ident + "/fill")]),
+        O("Bar", bottom(200, 560, 60), image("#ffffff", "ui/progress_back"), children=[
+            O("Fill", fill(), image(ACCENT, "ui/progress_fill", fillMethod=1, fillAmount=0), ident=ident + "/fill")]),
     ], ident=ident, active=active)
 
 
@@ -544,18 +658,20 @@ def story_panel(name, seq, chapter, sky, ground):
     ident = name
     go_on = [show(R("loading")), show(R(ident), False)]
 
-    def speaker(box_name, who, colour, y, portrait_left):
-        px = 20 if portrait_left else COLUMN - 150
-        tx = 170 if portrait_left else 20
-        return O(box_name, top(y, COLUMN, 280), image(PANEL),
+    def speaker(box_name, who, rider, y, portrait_left):
+        # The story box sprite (512 x 128) drawn 620 x 240: its amber name band
+        # lies 19..75 from the top. The portrait stands on the box's top edge.
+        name_rt = (rect((0, 0), pivot=(0, 0), pos=(184, 21), size=(400, 52)) if portrait_left else
+                   rect((0, 0), pivot=(0, 0), pos=(36, 21), size=(400, 52)))
+        portrait_x = 24 if portrait_left else COLUMN - 24 - 150
+        return O(box_name, top(y, COLUMN, 240), image("#ffffff", "dialogue/box"),
                  C("AudioSource", clip="audio/menu/line.clip.json", volume=0.6, spatialBlend=0, playOnActivate=True),
                  children=[
-                     O("Portrait", rect((0, 0), pivot=(0, 0), pos=(px, 24), size=(130, 150)), image(colour), children=[
-                         O("Face", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 26), size=(70, 70)), image("#f1c9a5")),
-                         O("Cap", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 14), size=(84, 24)), image("#1c2541"))]),
-                     label("Name", who, rect((0, 0), pivot=(0, 0), pos=(px, 180), size=(130, 40)), 26, ACCENT),
-                     label("Text", "", rect((0, 0), pivot=(0, 0), pos=(tx, 24), size=(COLUMN - 190, 232)), 34, INK,
-                           align=0, ident=ident + "/" + box_name + "/text"),
+                     O("Portrait", rect((0, 0), pivot=(0, 0), pos=(portrait_x, -90), size=(150, 150), raycast=False),
+                       image("#ffffff", "riders/" + rider)),
+                     label("Name", who, name_rt, 32, "#3b2600", align=0 if portrait_left else 2),
+                     label("Text", "", rect((0, 0), pivot=(0, 0), pos=(32, 84), size=(COLUMN - 64, 140)), 32,
+                           "#1c2541", align=0, ident=ident + "/" + box_name + "/text"),
                  ], ident=ident + "/" + box_name)
 
     scenery = O("Scenery", fill(), children=[
@@ -578,12 +694,14 @@ def story_panel(name, seq, chapter, sky, ground):
                  scenery,
                  O("Header", band(0, 120), image(NIGHT + "d0"), children=[
                      label("Chapter", chapter, fill(30, 0, 150, 0), 34, ACCENT, align=0)]),
-                 button("Skip", "SKIP", rect((1, 0), pivot=(1, 0), pos=(-20, 20), size=(120, 80)), GREY, go_on, 28),
+                 button("Skip", "SKIP", rect((1, 0), pivot=(1, 0), pos=(-20, 26), size=(176, 70)), GREY, go_on, 28,
+                        glyph="icons/next", glyph_size=34, glyph_after=True),
                  column(
-                     speaker("BoxB", "CHIEF", "#2f5d8a", 160, True),
-                     speaker("BoxA", "YOU", "#8a2f2f", 470, False),
-                     button("Next", "CONTINUE", bottom(60, 440, 120), GREEN, go_on, 48, ident=ident + "/next",
-                            active=False)),
+                     # The chief (box B) is an older officer, the driver (box A, the player) wears a cap.
+                     speaker("BoxB", "CHIEF", "male_4", 230, True),
+                     speaker("BoxA", "YOU", "male_3", 470, False),
+                     button("Next", "CONTINUE", bottom(60, 460, 124), GREEN, go_on, 46, ident=ident + "/next",
+                            active=False, glyph="icons/next", glyph_size=56, glyph_after=True)),
              ], ident=ident, active=False)
 
 
@@ -645,32 +763,40 @@ def player_selection():
         O("ShadeTop", band(0, 130), image(NIGHT + "d8")),
         O("ShadeBottom", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 330)), image(NIGHT + "d8")),
         column(
-            button("Menu", "< MENU", cell(0, 0, 22, 86, first=0, last=0.3), GREY,
-                   [call(R("menuLoader"), "OnScnLoad", "SceneLoader")], 30),
+            button("Menu", "MENU", cell(0, 0, 22, 86, first=0, last=0.3), GREY,
+                   [call(R("menuLoader"), "OnScnLoad", "SceneLoader")], 28, glyph="icons/back", glyph_size=40),
             label("Title", "TRAINS", cell(0, 0, 22, 86, first=0.3, last=0.62), 44, ACCENT),
-            O("CashPill", cell(0, 0, 22, 86, first=0.62, last=1), image(PANEL_DARK), children=[
-                label("Caption", "CASH", rect((0, 0), (1, 0), pivot=(0, 0), pos=(14, 6), size=(-28, 26)), 20, INK_DIM,
+            O("CashPill", cell(0, 0, 22, 86, first=0.62, last=1), image(PANEL_DARK, BUTTON), children=[
+                icon("icons/cash", rect((0, 0.5), pivot=(0, 0.5), pos=(12, -3), size=(50, 50))),
+                label("Caption", "CASH", rect((0, 0), (1, 0), pivot=(0, 0), pos=(70, 8), size=(-78, 26)), 20, INK_DIM,
                       align=0),
-                label("Value", "0", rect((0, 0), (1, 1), pivot=(0, 0), pos=(14, 30), size=(-28, -34)), 36, ACCENT,
+                label("Value", "0", rect((0, 0), (1, 0), pivot=(0, 0), pos=(70, 32), size=(-78, 44)), 34, ACCENT,
                       align=0, ident="cash")]),
-            button("Previous", "<", rect((0, 1), pivot=(0, 1), pos=(0, -170), size=(110, 120)), PANEL,
-                   [call(select, "NegativeIndex", "PlayerSelectManager")], 72),
-            button("Next", ">", rect((1, 1), pivot=(1, 1), pos=(0, -170), size=(110, 120)), PANEL,
-                   [call(select, "PositiveIndex", "PlayerSelectManager")], 72),
-            button("Buy", None, bottom(170, 380, 120), GREEN, [call(select, "BuyPlayer", "PlayerSelectManager")],
+            button("Previous", None, rect((0, 1), pivot=(0, 1), pos=(0, -172), size=(116, 116)), ARROW,
+                   [call(select, "NegativeIndex", "PlayerSelectManager")], sprite=ROUND, glyph="icons/back",
+                   glyph_size=64),
+            button("Next", None, rect((1, 1), pivot=(1, 1), pos=(0, -172), size=(116, 116)), ARROW,
+                   [call(select, "PositiveIndex", "PlayerSelectManager")], sprite=ROUND, glyph="icons/next",
+                   glyph_size=64),
+            button("Buy", None, bottom(170, 370, 120), GREEN, [call(select, "BuyPlayer", "PlayerSelectManager")],
                    ident="buy", children=[
-                       O("PriceTag", fill(10, 10, 10, 10), image(GREEN_DARK), children=[
-                           O("Price", text("BUY", 44), ident="price")])]),
-            button("Select", "SELECT", bottom(170, 380, 120), BLUE,
-                   [call(R("menuLoader"), "OnScnLoad", "SceneLoader")], 48, ident="selectBtn"),
-            button("Drive", "DRIVE  >", bottom(40, COLUMN, 100), ACCENT,
-                   [call(select, "OnBackBtn", "PlayerSelectManager")], 42, "#1b1b1b"),
+                       # The price changes with the train: the coin keeps to the left.
+                       O("PriceTag", fill(0, 0, 0, 6), children=[
+                           icon("icons/coin", rect((0, 0.5), pivot=(0, 0.5), pos=(28, 0), size=(58, 58))),
+                           O("Price", rect((0, 0), (1, 1), pivot=(0, 0), pos=(60, 0), size=(-60, 0)), text("BUY", 36),
+                             ident="price")])]),
+            button("Select", "SELECT", bottom(170, 370, 120), BLUE,
+                   [call(R("menuLoader"), "OnScnLoad", "SceneLoader")], 46, ident="selectBtn", glyph="marks/check",
+                   glyph_size=60),
+            button("Drive", "DRIVE", bottom(36, 460, 112), ACCENT,
+                   [call(select, "OnBackBtn", "PlayerSelectManager")], 44, "#1b1b1b", glyph="icons/play",
+                   glyph_size=52),
         ),
         modal("OutOfCash", "outOfCash", "NOT ENOUGH CASH", "Earn cash by driving, or take a small gift.", [
-            button("Coins", "+50 CASH", bottom(150, 400, 110), GREEN,
-                   [call(select, "RewardCoins50", "PlayerSelectManager")], 40),
-            button("Close", "CLOSE", bottom(30, 300, 90), GREY, [show(R("outOfCash"), False)], 34),
-        ], sound="audio/menu/denied.clip.json"),
+            button("Coins", "+50 CASH", bottom(150, 420, 110), GREEN,
+                   [call(select, "RewardCoins50", "PlayerSelectManager")], 40, glyph="icons/coin", glyph_size=60),
+            button("Close", "CLOSE", bottom(36, 300, 96), GREY, [show(R("outOfCash"), False)], 34),
+        ], height=560, sound="audio/menu/denied.clip.json"),
     ])
     return {
         "comment": "Generated by tools/build_frontend.py. The train selection screen: one catalogue train at a time "
@@ -731,11 +857,14 @@ def strip_positions():
 
 
 def level_button(level, pos):
-    lock = O("Lock", fill(), image("#0b122698"), children=[
-        O("Shackle", mid(0, -22, 44, 40), image("#cfd8dc"), children=[
-            O("Hole", mid(0, 6, 24, 30), image("#0b1226"))]),
-        O("Body", mid(0, 12, 64, 50), image("#cfd8dc"))])
-    return O("Level%d" % level, mid(pos[0], pos[1], pos[2], pos[2]), image(CHAPTER_COLOURS[chapter_of(level)]),
+    # The lock mark must stay the button's first child: the screen hides it on open levels.
+    # Locked tiles dim their number and carry a padlock badge in the corner.
+    size = pos[2]
+    badge = round(size * 0.36)
+    lock = O("Lock", dict(fill(), raycastTarget=False), image("#0b122670", "ui/panel"), children=[
+        icon("marks/lock_badge", rect((1, 0), pivot=(1, 0), pos=(-5, 5), size=(badge, badge)), name="Badge")])
+    return O("Level%d" % level, mid(pos[0], pos[1], size, size),
+             image(CHAPTER_COLOURS[chapter_of(level)], "ui/panel"),
              # Locked buttons keep their chapter's colour under the lock mark.
              C("Button", disabledColor=[0.7, 0.7, 0.7, 1],
                onClick=[call(R("click"), "Play", "AudioSource"), call(R("levels"), "OnLevelSelect", "LevelSelection", level)]),
@@ -764,10 +893,10 @@ def level_selection():
     ui = O("Canvas", canvas(), children=[
         backdrop(),
         column(
-            button("Back", "< MENU", cell(0, 0, 22, 86, first=0, last=0.32), GREY,
-                   [call(R("levels"), "OnBackBtn", "LevelSelection")], 30),
+            button("Back", "MENU", cell(0, 0, 22, 86, first=0, last=0.32), GREY,
+                   [call(R("levels"), "OnBackBtn", "LevelSelection")], 28, glyph="icons/back", glyph_size=40),
             label("Title", "SELECT LEVEL", cell(0, 0, 22, 86, first=0.32, last=1), 48, ACCENT),
-            O("Strip", top(130, STRIP_VIEW, STRIP_HEIGHT + 20), image(PANEL),
+            O("Strip", top(130, STRIP_VIEW, STRIP_HEIGHT + 20), image(PANEL, "ui/panel"),
               C("ScrollRect", content=R("content"), horizontal=True, horizontalScrollbar=R("stripBar")),
               children=[content]),
             scrollbar("StripBar", top(718, STRIP_VIEW, 28), 0, "stripBar"),
@@ -780,7 +909,7 @@ def level_selection():
             scrollbar("LinesBar", top(800, 28, 270, x=STRIP_VIEW / 2 - 14), 1, "linesBar",
                       extra=[C("ScrollViewPosition")]),
             button("Play", "PLAY", bottom(36, 440, 130), GREEN, [call(R("levels"), "SelectScene", "LevelSelection")],
-                   64, ident="play"),
+                   64, ident="play", glyph="icons/play", glyph_size=70),
         ),
     ])
     return {

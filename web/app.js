@@ -46,6 +46,11 @@
       const sx = canvas.clientWidth / canvas.width, sy = canvas.clientHeight / canvas.height;
       return { x: x * sx, y: y * sy, width: w * sx, height: h * sy };
     },
+    // The game's button under a point of the page (CSS pixels), or ''.
+    buttonAt(x, y) {
+      const sx = canvas.width / canvas.clientWidth, sy = canvas.height / canvas.clientHeight;
+      return Module.ccall('ml_web_button_at', 'string', ['number', 'number'], [x * sx, y * sy]);
+    },
     audioState() {
       return Module.mainlineAudioStates ? Module.mainlineAudioStates() : [];
     },

@@ -124,6 +124,17 @@ async function screenshot(page, name) {
   return `${name}.png`;
 }
 
+// The page's full-screen button must not sit on a button of the game.
+async function expectFullscreenButtonClear(page) {
+  const covered = await page.evaluate(() => {
+    const r = document.getElementById('fullscreen').getBoundingClientRect();
+    const points = [[r.left, r.top], [r.right, r.top], [r.left, r.bottom], [r.right, r.bottom],
+      [(r.left + r.right) / 2, (r.top + r.bottom) / 2]];
+    return points.map(([x, y]) => window.mainline.buttonAt(x, y)).filter(b => b);
+  });
+  expect(covered.length === 0, `the full-screen button covers no button of the game (${covered})`);
+}
+
 // What the browser does when the tab goes to the background or comes back.
 async function setHidden(page, hidden) {
   await page.evaluate(h => {
@@ -182,6 +193,7 @@ await check('the first tap starts the sound; the full-screen button asks for ful
     'sound is suspended before the tap');
   const button = page.locator('#fullscreen');
   expect(await button.isVisible(), 'the full-screen button shows on the main menu');
+  await expectFullscreenButtonClear(page);
   await button.tap();
   await waitFor(page, () => window.mainline.audioState().every(s => s === 'running'), null, 3000, 'sound runs after the tap');
   await waitFor(page, () => !!document.fullscreenElement, null, 3000, 'the page is full screen');
@@ -189,6 +201,24 @@ await check('the first tap starts the sound; the full-screen button asks for ful
   await page.evaluate(() => document.exitFullscreen());
   await waitFor(page, () => window.mainline.playingSounds() > 0, null, 5000, 'the menu plays sound');
   return `${await page.evaluate(() => window.mainline.playingSounds())} sounds playing`;
+});
+
+await check('a second finger presses a button while the first is held down', async () => {
+  const touch = await cdp(page);
+  const settings = await centreOf(page, '/Canvas/Column/Settings');
+  expect(!(await read(page, { active: '/Canvas/SettingsPanel' })), 'the settings panel starts hidden');
+  // The thumb rests on the scenery beside the title; the finger taps Settings.
+  const thumb = { x: phone.width - 20, y: phone.height * 0.4, id: 5 };
+  const finger = { ...settings, id: 6 };
+  await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [thumb] });
+  await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [thumb, finger] });
+  await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [finger] });
+  await waitFor(page, () => window.mainline.read({ active: '/Canvas/SettingsPanel' }) === true, null, 3000,
+    'the second finger\'s tap opened the settings panel');
+  await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await tapUi(page, '/Canvas/SettingsPanel/Window/Close');
+  await waitFor(page, () => window.mainline.read({ active: '/Canvas/SettingsPanel' }) === false, null, 3000,
+    'the settings panel closes');
 });
 
 await check('tapping play goes through the story and loading into GamePlay', async () => {
@@ -307,6 +337,7 @@ await check('the canvas fills the screen in landscape and portrait', async () =>
     await screenshot(page, `main-menu-${name}`);
     const play = await centreOf(page, '/Canvas/Column/Play');
     expect(play.x < size.width && play.y < size.height, `the menu is laid out for ${name}`);
+    await expectFullscreenButtonClear(page);
   }
 });
 

@@ -6,11 +6,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/backend/gles/frustum.h"
+#include "platform/backend/gles/mesh_cells.h"
 #include "platform/camera/camera.h"
 #include "platform/log/log.h"
 #include "platform/object/engine.h"
@@ -29,6 +32,14 @@ namespace ml {
 
 namespace {
 
+// Tracks and roads are drawn in cells this wide (world units), so that only the
+// cells in view cost anything.
+constexpr float PathCellSize = 64.0f;
+
+// Lit per vertex: every shape is made of flat faces with their own normals and
+// the light is directional, so a face's light is the same all over it (and so is
+// the side the camera sees it from); only the fog needs each pixel. The software
+// renderer spends most of a frame in the pixel shader, so this halves its work.
 const char* LitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -36,14 +47,21 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColor;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  vColor = aColor;
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  // Two-sided: a face seen from behind is lit as its other side.
+  if (dot(n, uCameraPos - world.xyz) < 0.0) n = -n;
+  vec4 base = uColor * aColor;
+  vColor = vec4(base.rgb * (uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0)), base.a);
   gl_Position = uViewProj * world;
 }
 )";
@@ -51,25 +69,15 @@ void main() {
 const char* LitFragment = R"(#version 300 es
 precision highp float;
 in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
-uniform vec4 uColor;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  // Two-sided: a face seen from behind is lit as its other side.
-  if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
-  vec4 base = uColor * vColor;
-  vec3 lit = base.rgb * (uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0));
   float f = 0.0;
   if (uFog.y > uFog.x) f = clamp((length(vWorld - uCameraPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-  fragColor = vec4(mix(lit, uFogColor, f), base.a);
+  fragColor = vec4(mix(vColor.rgb, uFogColor, f), vColor.a);
 }
 )";
 
@@ -78,7 +86,8 @@ out vec2 vNdc;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
   vNdc = p * 2.0 - 1.0;
-  gl_Position = vec4(vNdc, 0.0, 1.0);
+  // On the far plane: drawn after the opaque meshes, it fills only what they left.
+  gl_Position = vec4(vNdc, 1.0, 1.0);
 }
 )";
 
@@ -158,7 +167,7 @@ RectTransform* NearestRect(SceneObject* o) {
 
 SceneRenderer::~SceneRenderer() {
   for (auto& [name, mesh] : primitives) Release(mesh);
-  for (auto& [owner, mesh] : pathMeshes) Release(mesh.mesh);
+  for (auto& [owner, mesh] : pathMeshes) Release(mesh);
   if (skyVao) glDeleteVertexArrays(1, &skyVao);
   if (targetFbo) glDeleteFramebuffers(1, &targetFbo);
   if (targetColor) glDeleteRenderbuffers(1, &targetColor);
@@ -235,18 +244,25 @@ const SceneRenderer::GpuMesh* SceneRenderer::Primitive(const std::string& name) 
   return &(primitives[name] = Upload(data));
 }
 
-const SceneRenderer::GpuMesh* SceneRenderer::PathMeshFor(const Component& owner, uint64_t signature, uint64_t frame,
-                                                         const std::function<void(MeshData&)>& build) {
+void SceneRenderer::Release(PathMesh& m) {
+  for (CellMesh& cell : m.cells) Release(cell.mesh);
+  m.cells.clear();
+}
+
+const std::vector<SceneRenderer::CellMesh>& SceneRenderer::PathMeshFor(const Component& owner, uint64_t signature,
+                                                                       uint64_t frame,
+                                                                       const std::function<void(MeshData&)>& build) {
   PathMesh& entry = pathMeshes[&owner];
-  if (!entry.mesh.vao || entry.signature != signature) {
-    Release(entry.mesh);
+  if (entry.frame == 0 || entry.signature != signature) {
+    Release(entry);
     MeshData data;
     build(data);
-    entry.mesh = Upload(data);
+    for (const MeshCell& cell : SplitIntoCells(data, PathCellSize))
+      entry.cells.push_back({Upload(cell.mesh), cell.centre, cell.radius});
     entry.signature = signature;
   }
   entry.frame = frame;
-  return entry.mesh.count ? &entry.mesh : nullptr;
+  return entry.cells;
 }
 
 void SceneRenderer::DrawMesh(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color) {
@@ -309,7 +325,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   // Meshes of paths that were not drawn this frame belong to objects that went.
   for (auto it = pathMeshes.begin(); it != pathMeshes.end();) {
     if (it->second.frame != frameCount) {
-      Release(it->second.mesh);
+      Release(it->second);
       it = pathMeshes.erase(it);
     } else {
       ++it;
@@ -327,17 +343,6 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   const glm::vec3 zenith = glm::clamp(glm::vec3(camera->clearColor), 0.0f, 1.0f);
   const glm::vec3 horizon = glm::mix(zenith, glm::vec3(1.0f), 0.45f);
 
-  // Sky.
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glUseProgram(sky.Id());
-  glUniformMatrix4fv(skyU.inverseViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
-  glUniform3fv(skyU.zenith, 1, glm::value_ptr(zenith));
-  glUniform3fv(skyU.horizon, 1, glm::value_ptr(horizon));
-  glBindVertexArray(skyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++drawCalls;
-
   // Light and fog.
   glm::vec3 lightDir = glm::normalize(glm::vec3(-0.35f, -0.8f, 0.5f));
   glm::vec3 lightColor(1.0f, 0.97f, 0.9f), ambient(0.38f, 0.4f, 0.45f);
@@ -352,6 +357,7 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   fog.y = std::min(fog.y, camera->farClip);
   if (!engine.quality.Current().fog) fog = glm::vec2(0.0f);
 
+  glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -366,6 +372,15 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   glUniform2fv(litU.fog, 1, glm::value_ptr(fog));
 
   const glm::mat4 identity(1.0f);
+  const Frustum frustum(viewProj);
+  // Tracks and roads lie on the ground: a cell wholly past the fog's end has the
+  // fogged ground's colour, so it is skipped with those out of view.
+  const float fogEnd = fog.y > fog.x ? fog.y : std::numeric_limits<float>::max();
+  auto drawCells = [&](const std::vector<CellMesh>& cells) {
+    for (const CellMesh& cell : cells)
+      if (frustum.Sees(cell.centre, cell.radius) && glm::length(cell.centre - cameraPos) - cell.radius < fogEnd)
+        DrawMesh(cell.mesh, identity, glm::vec4(1.0f));
+  };
   for (TrackRenderer* track : engine.FindComponents<TrackRenderer>()) {
     Path* path = track->Enabled() ? track->Owner().GetComponent<Path>() : nullptr;
     if (!path) continue;
@@ -378,8 +393,7 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     s.Add(style.railColor);
     s.Add(style.sleeperColor);
     s.Add(style.ballastColor);
-    if (const GpuMesh* m = PathMeshFor(*track, s.value, frameCount, [&](MeshData& d) { BuildTrack(curve, style, d); }))
-      DrawMesh(*m, identity, glm::vec4(1.0f));
+    drawCells(PathMeshFor(*track, s.value, frameCount, [&](MeshData& d) { BuildTrack(curve, style, d); }));
   }
   for (RoadRenderer* road : engine.FindComponents<RoadRenderer>()) {
     Path* path = road->Enabled() ? road->Owner().GetComponent<Path>() : nullptr;
@@ -391,36 +405,54 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     s.Add(road->color);
     s.Add(road->lineColor);
     const RoadRenderer& r = *road;
-    if (const GpuMesh* m = PathMeshFor(*road, s.value, frameCount, [&](MeshData& d) {
-          BuildRoad(curve, r.width, r.color, r.lineWidth, r.lineColor, r.lift, d);
-        }))
-      DrawMesh(*m, identity, glm::vec4(1.0f));
+    drawCells(PathMeshFor(*road, s.value, frameCount, [&](MeshData& d) {
+      BuildRoad(curve, r.width, r.color, r.lineWidth, r.lineColor, r.lift, d);
+    }));
   }
 
-  struct Blended {
+  struct Queued {
     const GpuMesh* mesh;
     glm::mat4 model;
     glm::vec4 color;
     float distance;
   };
-  std::vector<Blended> blended;
+  std::vector<Queued> opaque, blended;
   for (MeshRenderer* mr : engine.FindComponents<MeshRenderer>()) {
     if (!mr->Enabled()) continue;
     const GpuMesh* mesh = Primitive(mr->primitive);
     if (!mesh || !mesh->count) continue;
     const glm::mat4 model = glm::scale(glm::translate(mr->Owner().WorldMatrix(), mr->offset), mr->size);
-    if (mr->color.w < 0.999f) {
-      blended.push_back({mesh, model, mr->color, glm::length(glm::vec3(model[3]) - cameraPos)});
-      continue;
-    }
-    DrawMesh(*mesh, model, mr->color);
+    // Every primitive fits in the unit cube round its origin.
+    const float radius =
+        0.5f * glm::length(glm::vec3(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                     glm::length(glm::vec3(model[2]))));
+    if (!frustum.Sees(glm::vec3(model[3]), radius)) continue;
+    (mr->color.w < 0.999f ? blended : opaque)
+        .push_back({mesh, model, mr->color, glm::length(glm::vec3(model[3]) - cameraPos)});
   }
+  // Near to far, so that the software renderer's depth test skips the hidden
+  // parts of what comes later (a level's ground, centred far off, comes last).
+  std::sort(opaque.begin(), opaque.end(), [](const Queued& a, const Queued& b) { return a.distance < b.distance; });
+  for (const Queued& o : opaque) DrawMesh(*o.mesh, o.model, o.color);
+
+  // Sky, behind everything drawn so far.
+  glDepthMask(GL_FALSE);
+  glUseProgram(sky.Id());
+  glUniformMatrix4fv(skyU.inverseViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+  glUniform3fv(skyU.zenith, 1, glm::value_ptr(zenith));
+  glUniform3fv(skyU.horizon, 1, glm::value_ptr(horizon));
+  glBindVertexArray(skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls;
+  glDepthMask(GL_TRUE);
+  glUseProgram(lit.Id());
+
   if (!blended.empty()) {
-    std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+    std::sort(blended.begin(), blended.end(), [](const Queued& a, const Queued& b) { return a.distance > b.distance; });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Blended& b : blended) DrawMesh(*b.mesh, b.model, b.color);
+    for (const Queued& b : blended) DrawMesh(*b.mesh, b.model, b.color);
     glDepthMask(GL_TRUE);
   }
   glBindVertexArray(0);

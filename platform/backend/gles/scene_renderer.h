@@ -55,8 +55,14 @@ class SceneRenderer {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
   };
-  struct PathMesh {
+  // A path's strip in cells, each with the sphere that holds it.
+  struct CellMesh {
     GpuMesh mesh;
+    glm::vec3 centre{0.0f};
+    float radius = 0.0f;
+  };
+  struct PathMesh {
+    std::vector<CellMesh> cells;
     uint64_t signature = 0;
     uint64_t frame = 0;
   };
@@ -64,8 +70,9 @@ class SceneRenderer {
   GpuMesh Upload(const MeshData& data);
   static void Release(GpuMesh& mesh);
   const GpuMesh* Primitive(const std::string& name);
-  const GpuMesh* PathMeshFor(const Component& owner, uint64_t signature, uint64_t frame,
-                             const std::function<void(MeshData&)>& build);
+  const std::vector<CellMesh>& PathMeshFor(const Component& owner, uint64_t signature, uint64_t frame,
+                                           const std::function<void(MeshData&)>& build);
+  static void Release(PathMesh& mesh);
   void DrawMesh(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color);
   void DrawWorld(Engine& engine, int width, int height);
   void DrawEffects(Engine& engine, const glm::mat4& view, const glm::mat4& viewProj);

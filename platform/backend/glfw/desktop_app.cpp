@@ -226,15 +226,11 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
       };
       readSize();
       if (options.drive(engine) != 0) status = 1;
-      if (!drawn) {
-        // Only the last frame is drawn: drawing the current state again gives the
-        // picture its own step would have drawn.
-        stats.Reset();
-        renderer.Draw(engine, fbWidth, fbHeight);
-        stats.Frame();
-      }
+      // Only the last frame is drawn: drawing the current state again gives the
+      // picture its own step would have drawn.
+      if (!drawn) renderer.Draw(engine, fbWidth, fbHeight);
       if (screenshot) shoot(stepped);
-      Log::Info("window: " + stats.Summary(fbWidth, fbHeight));
+      if (options.drawEveryFrame) Log::Info("window: " + stats.Summary(fbWidth, fbHeight));
     } else {
       engine.draw = [&](Engine& e) { renderer.Draw(e, fbWidth, fbHeight); };
       const long long screenshotFrames =

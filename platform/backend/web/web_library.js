@@ -7,6 +7,7 @@ mergeInto(LibraryManager.library, {
   $MainlineWeb: {
     persisting: false,
     persistAgain: false,
+    persistFailing: false,  // logged once per run of failures
     // Tapped: the browser lets sound start from now on.
     unlocked: false,
     page: function() { return Module['mainlinePage'] || {}; },
@@ -30,7 +31,9 @@ mergeInto(LibraryManager.library, {
     MainlineWeb.persisting = true;
     FS.syncfs(false, function(error) {
       MainlineWeb.persisting = false;
-      if (error) err('web: could not copy the store to the browser storage: ' + error);
+      if (error && !MainlineWeb.persistFailing) err('error: web: could not copy the store to the browser storage: ' + error);
+      else if (!error && MainlineWeb.persistFailing) err('web: copying the store to the browser storage works again');
+      MainlineWeb.persistFailing = !!error;
       var page = MainlineWeb.page();
       if (!error && page.persisted) page.persisted();
       if (MainlineWeb.persistAgain) {

@@ -9,7 +9,7 @@ Module['preRun'].push(function() {
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('mainline-storage');
   FS.syncfs(true, function(error) {
-    if (error) err('web: could not read the browser storage (' + error + '); starting with an empty store');
+    if (error) err('error: web: could not read the browser storage (' + error + '); starting with an empty store');
     removeRunDependency('mainline-storage');
   });
 });

@@ -63,4 +63,21 @@ EMSCRIPTEN_KEEPALIVE const char* ml_web_ui_rect(const char* selectorJson) {
   return answer.c_str();
 }
 
+// The path of the button a tap at canvas pixel (x, y) would press (the hit widget or
+// its nearest parent with a Button), or "" when there is none: the page checks that
+// its own controls cover no button of the game.
+EMSCRIPTEN_KEEPALIVE const char* ml_web_button_at(float x, float y) {
+  answer.clear();
+  if (!ml::Engine::HasCurrent()) return answer.c_str();
+  ml::Engine& engine = ml::Engine::Current();
+  ml::UiSystem* ui = engine.Service<ml::UiSystem>();
+  for (ml::SceneObject* o = ui ? ui->HitTest(engine, glm::vec2(x, y)) : nullptr; o; o = o->Parent()) {
+    if (o->GetComponent<ml::Button>()) {
+      answer = o->Path();
+      break;
+    }
+  }
+  return answer.c_str();
+}
+
 }  // extern "C"

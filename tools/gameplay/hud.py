@@ -1,0 +1,453 @@
+# Mainline. Copyright the Mainline developers.
+# Licensed under the MIT licence; see LICENSE.
+"""The in-level HUD ("/HUD"), laid out for a portrait phone (720 x 1280 reference pixels).
+
+    TopBar          pause button, route progress between the current and the next level
+    Money           the run's cash (the loot totals write it)
+    SpeedLines      streaks down the screen edges while a boost runs
+    ShieldOverlay   a blue wash and frame while a shield runs
+    Throttle        the lower right quarter: hold to drive
+    HoldHint        the trial level's "hold here" hint over the throttle
+    Controls        boost and shield buttons (lower left) with their stock counters and
+                    rings, and the trial variants in the same places
+    RiderTalk       the three rider talk bubbles (call, destination, compliment)
+    Banner          the level banner, shown 1 s in, gone 3 s later
+    Tutorial        the trial level's welcome card and lesson tips
+    BuyDialog       buy a boost or a shield for $100 (the trial buttons re-arm the trial rings)
+    OutOfCash       when neither the stored cash nor the run's cash holds $100
+    RateUs          the rate prompt (levels 3 and 10)
+    PausePanel      resume, restart, main menu; music, camera and graphics settings
+    Fade            the full-screen black the trial's fades use
+
+Rings: each ring's Animator starts at "RingFill" 0 (full, ready). The HUD sets 1 at
+a start: the ring empties over the effect's period (BOOST_SECONDS, SHIELD_SECONDS)
+and its end event calls the ring's AnimationEvent.AnimComplete, whose list calls the
+matching end operation, once per start. 2 (stock ready again) refills it. A
+purchase sets the ring to 2, which cuts a running clip short, so every purchase
+button also calls the end operation: a purchase made while an effect runs ends it
+at once (the button is then free for the new unit). Decorations take no presses,
+so the throttle and the buttons under them stay usable."""
+
+from .rules import BOOST_SECONDS, GAME_MUSIC, SHIELD_SECONDS, TALK_SECONDS
+from .scene import comp, obj
+
+HUD = "/HUD"
+REFERENCE = [720, 1280]
+
+NIGHT = "#0b132b"
+PANEL = "#1c2541"
+ACCENT = "#ffe066"
+INK = "#ffffff"
+INK_DIM = "#c9d6df"
+DARK_INK = "#1b263b"
+GREEN = "#2a9d8f"
+ORANGE = "#f4a261"
+BLUE = "#4ea8de"
+GREY = "#6c757d"
+RED = "#e76f51"
+STEEL = "#577590"
+
+CONTROLS_HEIGHT = 520      # the boost and shield column, up from the bottom left
+BOOST_Y, SHIELD_Y = 130, 380  # button centres from the column's top
+
+
+# ---- widget helpers ------------------------------------------------------------------
+
+def rect(amin, amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(0, 0), hit=None):
+    r = {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax or amin), "pivot": list(pivot),
+         "position": list(pos), "size": list(size)}
+    if hit is not None:
+        r["raycastTarget"] = hit
+    return r
+
+
+def fill(hit=None):
+    return rect((0, 0), (1, 1), hit=hit)
+
+
+def at(x, y, w, h, hit=None):
+    """A `w` x `h` rectangle centred `x`, `y` reference pixels from the parent's top left."""
+    return rect((0, 0), pivot=(0.5, 0.5), pos=(x, y), size=(w, h), hit=hit)
+
+
+def top(y, w, h, x=0, hit=None):
+    """Top edge `y` below the parent's top, centred `x` from its middle."""
+    return rect((0.5, 0), pivot=(0.5, 0), pos=(x, y), size=(w, h), hit=hit)
+
+
+def image(color, sprite=None, **kw):
+    c = comp("Image", color=color, **kw)
+    if sprite:
+        c = comp("Image", sprite=f"sprites/{sprite}.sprite.json", color=color, **kw)
+    return c
+
+
+def text(value, size, color=INK, align=1):
+    t = comp("Text", text=value, fontSize=size, color=color)
+    if align != 1:
+        t["alignment"] = align
+    return t
+
+
+def label(name, value, r, size, color=INK, align=1, active=None):
+    return obj(name, active=active, components=[r, text(value, size, color, align)])
+
+
+def picture(name, sprite, r, color=INK, active=None, components=()):
+    """A picture that takes no presses."""
+    return obj(name, active=active, components=[dict(r, raycastTarget=False), image(color, sprite), *components])
+
+
+def call(target, op, component=None, arg=None, pass_value=False):
+    c = {"target": target}
+    if component:
+        c["component"] = component
+    c["op"] = op
+    if arg is not None:
+        c["arg"] = arg
+    if pass_value:
+        c["passValue"] = True
+    return c
+
+
+def hud_call(op):
+    return call(HUD, op, "GamePlayCanvas")
+
+
+def show(target, shown=True):
+    return call(target, "SetActive", arg=shown)
+
+
+def button(name, caption, r, color, on_click, size=34, sprite="ui/button", glyph=None, caption_color=INK,
+           interactable=True, active=None, components=(), children=()):
+    b = comp("Button", onClick=list(on_click))
+    if not interactable:
+        b["interactable"] = False
+    kids = []
+    if glyph:
+        kids.append(picture("Glyph", glyph, rect((0, 0.5), pivot=(0, 0.5), pos=(24, 0), size=(64, 64))))
+    if caption:
+        inset = rect((0, 0), (1, 1), pos=(40 if glyph else 0, 0), size=(-80 if glyph else 0, 0), hit=False)
+        kids.append(obj("Label", components=[inset, text(caption, size, caption_color)]))
+    return obj(name, active=active, components=[r, image(color, sprite), b, *components], children=kids + list(children))
+
+
+def slider(name, r, lo, hi, value, on_change, accent=ACCENT):
+    """A slider drawn as a bar with a round handle; the whole rectangle takes the presses."""
+    return obj(name, components=[r, comp("Slider", minValue=lo, maxValue=hi, value=value, onValueChanged=on_change,
+                                         fillRect="Fill", handleRect="Handle")], children=[
+        picture("Track", "ui/progress_back", rect((0, 0.5), (1, 0.5), size=(0, 26))),
+        picture("Fill", "ui/progress_fill", rect((0, 0.5), (1, 0.5), pivot=(0, 0.5), size=(0, 26)), accent),
+        picture("Handle", "ui/button_round", rect((0.5, 0.5), size=(64, 64))),
+    ])
+
+
+# ---- the parts -------------------------------------------------------------------------
+
+def top_bar():
+    return obj("TopBar", components=[rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 150), hit=False),
+                                     image(NIGHT + "a6")], children=[
+        button("Pause", None, rect((0, 0), pivot=(0, 0), pos=(18, 22), size=(108, 108)), STEEL,
+               [hud_call("OnPauseBtn")], sprite="ui/button_round",
+               children=[picture("Icon", "icons/pause", at(54, 54, 60, 60))]),
+        obj("Progress", comment="The route so far, between the current level and the next.",
+            components=[rect((0.5, 0), pivot=(0.5, 0), pos=(-22, 42), size=(300, 70)),
+                        comp("Slider", minValue=0, maxValue=1, value=0, interactable=False, fillRect="Fill")],
+            children=[
+                picture("Track", "ui/progress_back", rect((0, 0.5), (1, 0.5), size=(0, 30))),
+                picture("Fill", "ui/progress_fill", rect((0, 0.5), (1, 0.5), pivot=(0, 0.5), size=(0, 30)), ACCENT),
+                obj("Current", components=[rect((0, 0.5), size=(78, 78), hit=False), image(ORANGE, "dots/dot_filled")],
+                    children=[label("Label", "0", fill(False), 38)]),
+                obj("Next", components=[rect((1, 0.5), size=(78, 78), hit=False), image(STEEL, "dots/dot_filled")],
+                    children=[label("Label", "1", fill(False), 38)]),
+            ]),
+    ])
+
+
+def money():
+    return obj("Money", components=[rect((1, 0), pivot=(1, 0), pos=(-18, 42), size=(170, 70), hit=False),
+                                    text("$0", 44, ACCENT, 2)])
+
+
+def speed_lines():
+    """Streaks racing down both edges of the screen; each loops on its own beat."""
+    streaks = []
+    for i, (x, w, beat) in enumerate([(24, 8, 0.42), (70, 5, 0.55), (118, 7, 0.37), (162, 4, 0.61),
+                                      (558, 4, 0.47), (602, 7, 0.39), (650, 5, 0.58), (696, 8, 0.44)]):
+        streaks.append(obj(f"Streak{i + 1}", components=[
+            rect((0, 0), pivot=(0.5, 1), pos=(x, 0), size=(w, 280), hit=False), image("#ffffff70"),
+            comp("Animator", clips=[{"name": "Rush", "duration": beat, "loop": True, "property": "position",
+                                     "from": [0, -(i % 3) * 200, 0], "to": [0, 1600 - (i % 3) * 200, 0]}]),
+        ]))
+    return obj("SpeedLines", active=False, comment="Shown while a boost runs.",
+               components=[fill(False), image("#ffd16614")], children=streaks)
+
+
+def shield_overlay():
+    edge = "#90e0efb0"
+    return obj("ShieldOverlay", active=False, comment="Shown while a shield runs.", components=[
+        fill(False), image("#4cc9f020"),
+        comp("Animator", clips=[{"name": "Pulse", "duration": 0.9, "loop": True, "property": "color",
+                                 "from": "#4cc9f010", "to": "#4cc9f048"}]),
+    ], children=[
+        picture("Top", None, rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 14)), edge),
+        picture("Bottom", None, rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 14)), edge),
+        picture("Left", None, rect((0, 0), (0, 1), pivot=(0, 0.5), size=(14, 0)), edge),
+        picture("Right", None, rect((1, 0), (1, 1), pivot=(1, 0.5), size=(14, 0)), edge),
+    ])
+
+
+def throttle():
+    return obj("Throttle", comment="Hold the lower right quarter to drive.", components=[
+        rect((0.5, 0.5), (1, 1)), image("#ffffff14"), comp("AxisHoldButton", axis="Horizontal", value=1)],
+        children=[label("Label", "HOLD TO DRIVE", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(320, 60),
+                                                       hit=False), 28, "#ffffffb0")])
+
+
+def hold_hint():
+    return obj("HoldHint", active=False, comment="The trial level's hint: hold the throttle.",
+               components=[rect((0.5, 0.5), (1, 1), hit=False)], children=[
+        picture("Pulse", "rings/ring_full", rect((0.5, 0.45), size=(220, 220)), "#ffffffd0", components=[
+            comp("Animator", clips=[{"name": "Pulse", "duration": 0.9, "loop": True, "property": "scale",
+                                     "from": [0.75, 0.75, 1], "to": [1.15, 1.15, 1]}])]),
+        picture("Dot", "dots/dot_filled", rect((0.5, 0.45), size=(96, 96)), "#ffffffb0"),
+        label("Text", "HOLD HERE\nTO DRIVE", rect((0.5, 0.45), pos=(0, 170), size=(340, 110), hit=False), 42),
+    ])
+
+
+def ring_clips(seconds, end_op):
+    return [
+        comp("Animator", parameters={"RingFill": 0}, clips=[
+            {"name": "Ready", "parameter": "RingFill", "value": 0, "duration": 0.2, "property": "fill",
+             "from": 1, "to": 1},
+            {"name": "Running", "parameter": "RingFill", "value": 1, "duration": seconds, "property": "fill",
+             "from": 1, "to": 0, "onEnd": [call(".", "AnimComplete", "AnimationEvent")]},
+            {"name": "Refill", "parameter": "RingFill", "value": 2, "duration": 0.5, "property": "fill",
+             "from": 0, "to": 1},
+        ]),
+        comp("AnimationEvent", onActivated=[], OnAnimComplete=[hud_call(end_op)]),
+    ]
+
+
+def effect_button(name, kind, x, y, start_op, end_op, trial):
+    """A round boost or shield button with its ring, its stock counter and its caption."""
+    color, ring_color = (ORANGE, "#ffd166") if kind == "boost" else (BLUE, "#90e0ef")
+    seconds = BOOST_SECONDS if kind == "boost" else SHIELD_SECONDS
+    ring = obj("Ring", components=[rect((0.5, 0.5), size=(198, 198), hit=False),
+                                   image(ring_color, "rings/ring_full", fillMethod=2, fillAmount=1),
+                                   *ring_clips(seconds, end_op)])
+    if trial:
+        ring["components"][2]["enabled"] = False  # the lesson switches it on
+    return button(name, None, at(x, y, 150, 150), color, [hud_call(start_op)], sprite="ui/button_round",
+                  interactable=not trial, active=False if trial else None, children=[
+        picture("RingBack", "rings/ring_back", rect((0.5, 0.5), size=(198, 198))),
+        ring,
+        picture("Icon", f"icons/{kind}", rect((0.5, 0.5), size=(96, 96))),
+        obj("Badge", components=[rect((1, 0), pos=(-8, 10), size=(66, 66), hit=False), image("#d62828", "dots/dot_filled")],
+            children=[label("Count", "0", fill(False), 38)]),
+        label("Caption", kind.upper(), rect((1, 0.5), pivot=(0, 0.5), pos=(30, 0), size=(120, 40), hit=False), 26,
+              INK, 0),
+    ])
+
+
+def controls():
+    # Lower left, clear of the throttle quarter, within reach of the left thumb.
+    return obj("Controls", components=[rect((0, 1), pivot=(0, 1), size=(360, CONTROLS_HEIGHT), hit=False)], children=[
+        effect_button("Boost", "boost", 130, BOOST_Y, "OnBoostStart", "OnBoostEnd", False),
+        effect_button("Shield", "shield", 130, SHIELD_Y, "OnShieldStart", "OnShieldEnd", False),
+        effect_button("BoostTrial", "boost", 130, BOOST_Y, "OnBoostStartTrial", "OnBoostEndForTrail", True),
+        effect_button("ShieldTrial", "shield", 130, SHIELD_Y, "OnShieldStartForTrial", "OnShieldEndForTrail", True),
+    ])
+
+
+RIDERS = [f"sprites/riders/male_{i}.sprite.json" for i in range(5)]
+RIDERS_FEMALE = [f"sprites/riders/female_{i}.sprite.json" for i in range(5)]
+COMPLIMENTS = {field: f"sprites/compliments/{file}.sprite.json" for field, file in [
+    ("coolCar", "cool_car"), ("amazingThank", "amazing_thank"), ("bestDrive", "best_drive"), ("uMade", "u_made"),
+    ("awesomeDrive", "awesome_drive"), ("superNice", "super_nice"), ("amazingSinger", "amazing_singer"),
+    ("greatService", "great_service")]}
+
+
+def rider_talk():
+    talk = f"{HUD}/RiderTalk"
+    return obj("RiderTalk", comment="Rider talk: child 0 the call, 1 the destination, 2 the compliment.",
+               components=[rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 330), size=(0, 260), hit=False),
+                           comp("MissionStatments", falseTime=TALK_SECONDS, CallSt=f"{talk}/Call/Bubble/Text",
+                                destinationSt=f"{talk}/Destination/Text", complementSt=f"{talk}/Compliment/Bubble/Text",
+                                maleRider=RIDERS, femaleRider=RIDERS_FEMALE, riderImage=f"{talk}/Call/Portrait",
+                                complementImag=f"{talk}/Compliment/Picture", **COMPLIMENTS)], children=[
+        obj("Call", active=False, components=[fill(False)], children=[
+            picture("Portrait", "riders/male_0", rect((0, 0), pivot=(0, 0), pos=(16, 118), size=(136, 136))),
+            picture("Bubble", "dialogue/bubble_left", rect((0, 0), pivot=(0, 0), pos=(150, 0), size=(440, 200)))
+            | {"children": [label("Text", "", rect((0.06, 0.06), (0.94, 0.72), hit=False), 36,
+                                                         DARK_INK)]},
+        ]),
+        obj("Destination", active=False, components=[top(60, 620, 156, hit=False), image(INK, "dialogue/box")],
+            children=[
+                label("Caption", "NEXT STOP", rect((0.04, 0.0), (0.96, 0.28), hit=False), 24, DARK_INK),
+                label("Text", "", rect((0.04, 0.32), (0.96, 0.96), hit=False), 36, DARK_INK),
+            ]),
+        obj("Compliment", active=False, components=[fill(False)], children=[
+            picture("Picture", "compliments/cool_car", rect((1, 0), pivot=(1, 0), pos=(-16, 118), size=(136, 136))),
+            picture("Bubble", "dialogue/bubble_right", rect((1, 0), pivot=(1, 0), pos=(-150, 0), size=(440, 200)))
+            | {"children": [label("Text", "", rect((0.06, 0.06), (0.94, 0.72), hit=False), 44, "#c1121f")]},
+        ]),
+    ])
+
+
+def banner():
+    return obj("Banner", active=False, comment="The level banner: the HUD writes its first child's label.",
+               components=[top(180, 560, 130, hit=False), image(PANEL + "f0", "ui/button"),
+                           comp("SetFalseMe", time=3)],
+               children=[label("Label", "Level Number 0", fill(False), 48, ACCENT)])
+
+
+def tutorial_cards():
+    fade = f"{HUD}/Fade"
+
+    def tip(name, title, body, color, y):
+        return obj(name, active=False, components=[
+            rect((0, 1), pivot=(0, 0.5), pos=(230, y), size=(460, 170), hit=False), image(color, "ui/panel"),
+            comp("SetFalseMe", time=7)], children=[
+            picture("Arrow", "icons/back", rect((0, 0.5), pivot=(1, 0.5), pos=(6, 0), size=(72, 72)), color),
+            label("Title", title, rect((0, 0), (1, 0.45), hit=False), 40, DARK_INK),
+            label("Body", body, rect((0, 0.45), (1, 1), hit=False), 30, DARK_INK),
+        ])
+
+    return obj("Tutorial", comment="The trial level's cards; the tutorial's triggers show and hide them.",
+               components=[fill(False)], children=[
+        obj("Welcome", active=False, components=[top(180, 640, 300, hit=False), image(PANEL + "f0", "ui/panel")],
+            children=[
+                label("Title", "TRIAL RUN", rect((0, 0), (1, 0.32), hit=False), 56, ACCENT),
+                label("Body", "Hold the lower right of the\nscreen to drive. Stop at the\nstation, "
+                              "then learn boost\nand shield on the way.", rect((0, 0.3), (1, 0.95), hit=False),
+                      30, INK),
+                obj("Fader", components=[comp("OnEventCall", blckScreen=fade)]),
+            ]),
+        tip("BoostTip", "TAP BOOST", "for a burst of speed", ORANGE, BOOST_Y - CONTROLS_HEIGHT),
+        tip("ShieldTip", "TAP SHIELD", "to pass traffic safely", BLUE, SHIELD_Y - CONTROLS_HEIGHT),
+    ])
+
+
+def buy_dialog():
+    def buy_buttons(name, boost_calls, shield_calls, active=None):
+        return obj(name, active=active, components=[fill(False)], children=[
+            button("Boost", "BOOST\n$100", rect((0.27, 0.56), size=(270, 150)), ORANGE, boost_calls, 34,
+                   children=[picture("Icon", "icons/boost", rect((0, 0.5), pivot=(0, 0.5), pos=(10, 0),
+                                                                  size=(80, 80)))]),
+            button("Shield", "SHIELD\n$100", rect((0.73, 0.56), size=(270, 150)), BLUE, shield_calls, 34,
+                   children=[picture("Icon", "icons/shield", rect((0, 0.5), pivot=(0, 0.5), pos=(10, 0),
+                                                                   size=(80, 80)))]),
+        ])
+
+    return obj("BuyDialog", active=False, comment=(
+        "Opened by a boost or shield button without stock. A purchase does not start the effect; it ends a "
+        "running one of its kind so the button is free again."), children=[
+        obj("Window", components=[top(230, 660, 480), image(PANEL + "f4", "ui/panel")], children=[
+            label("Title", "NEED MORE?", rect((0, 0), (1, 0.2), hit=False), 50, ACCENT),
+            label("Body", "Boosts and shields cost $100 each", rect((0, 0.18), (1, 0.32), hit=False), 28, INK_DIM),
+            buy_buttons("Buy", [hud_call("BuyBoost"), hud_call("OnBoostEnd")],
+                        [hud_call("BuyShield"), hud_call("OnShieldEnd")]),
+            buy_buttons("BuyTrial", [hud_call("BuyBoost"), hud_call("OnBoostEndForTrail"), hud_call("CheckAmountsTrail")],
+                        [hud_call("BuyShield"), hud_call("OnShieldEndForTrail"), hud_call("CheckAmountsTrail")],
+                        active=False),
+            button("Close", "CLOSE", rect((0.5, 0.88), size=(300, 84)), GREY, [show(f"{HUD}/BuyDialog", False)], 32),
+        ]),
+    ])
+
+
+def out_of_cash():
+    return obj("OutOfCash", active=False, comment="Neither the stored cash nor the run's cash holds $100.", children=[
+        obj("Window", components=[top(300, 620, 380), image("#3d1f1ff4", "ui/panel")], children=[
+            label("Title", "NOT ENOUGH CASH", rect((0, 0), (1, 0.3), hit=False), 46, "#ff8fa3"),
+            label("Body", "A boost or a shield costs $100.\nCollect coins on the line!",
+                  rect((0, 0.28), (1, 0.62), hit=False), 30, INK),
+            button("Ok", "OK", rect((0.5, 0.8), size=(260, 90)), GREEN, [show(f"{HUD}/OutOfCash", False)], 36),
+        ]),
+    ])
+
+
+def rate_prompt():
+    return obj("RateUs", active=False, comment="Offered at level 3 and again at level 10 after \"later\".",
+               components=[fill(), image(NIGHT + "cc")], children=[
+        obj("Window", components=[rect((0.5, 0.5), size=(620, 700)), image(PANEL, "ui/panel")], children=[
+            picture("Star", "icons/star", top(30, 150, 150)),
+            label("Title", "ENJOYING THE RIDE?", top(190, 580, 60), 42, ACCENT),
+            label("Body", "Rate the game and help\nother drivers find it.", top(256, 580, 90), 30, INK_DIM),
+            button("Rate", "RATE NOW", top(372, 440, 96), GREEN, [hud_call("OnRateUs")], 38),
+            button("Later", "LATER", top(484, 440, 84), STEEL, [hud_call("RateLater")], 34),
+            button("NoThanks", "NO THANKS", top(584, 440, 84), GREY, [hud_call("NoThanks")], 30),
+        ]),
+    ])
+
+
+def pause_panel():
+    panel = f"{HUD}/PausePanel"
+    quality = []
+    for i, (level_name, caption) in enumerate([("Low", "LOW"), ("Medium", "MEDIUM"), ("High", "HIGH")]):
+        quality.append(button(level_name, caption, rect((i / 3, 0), ((i + 1) / 3, 1), size=(-16, 0)), BLUE,
+                              [call(f"{panel}/Window/Graphics/{level_name}", "OnClick", "GraphicsLevel")], 28,
+                              components=[comp("GraphicsLevel", _graphicsLevel=level_name)]))
+    return obj("PausePanel", active=False, comment=(
+        "The pause screen: the pause button opens it and freezes the game; resume unfreezes and closes it. Its "
+        "camera slider sets the follow camera (5 to 15), its music slider the gameplay music."),
+               components=[fill(), image(NIGHT + "e0"),
+                           comp("CamSetter", onDeactivated=[], slider="Window/Camera"),
+                           comp("BGMusicHandler", onDeactivated=[], slider="Window/Music")], children=[
+        obj("Window", components=[rect((0.5, 0.5), size=(640, 1120)), image(PANEL, "ui/panel")], children=[
+            label("Title", "PAUSED", top(26, 560, 80), 64, ACCENT),
+            obj("Levels", components=[top(112, 400, 60, hit=False)], children=[
+                label("Caption", "LEVEL", rect((0.5, 0.5), size=(160, 56), hit=False), 28, INK_DIM),
+                label("Current", "0", rect((0.12, 0.5), size=(110, 56), hit=False), 44),
+                label("Next", "1", rect((0.88, 0.5), size=(110, 56), hit=False), 44, "#8d99ae"),
+            ]),
+            button("Resume", "RESUME", top(196, 460, 120), GREEN,
+                   [hud_call("OnPausedScrn"), hud_call("OnResumeScrn")], 48),
+            button("Restart", "RESTART", top(336, 460, 96), ORANGE, [hud_call("OnRestart")], 38),
+            button("MainMenu", "MAIN MENU", top(452, 460, 96), STEEL, [hud_call("OnMainMenu")], 38),
+            label("MusicCaption", "MUSIC", top(582, 540, 40), 28, INK_DIM, 0),
+            slider("Music", top(626, 540, 70), 0, 1, 0.6, [call(panel, "SetMusicVolume", "BGMusicHandler")]),
+            label("CameraCaption", "CAMERA", top(716, 540, 40), 28, INK_DIM, 0),
+            slider("Camera", top(760, 540, 70), 5, 15, 5, [call(panel, "SetCam", "CamSetter")]),
+            label("Near", "NEAR", top(830, 540, 34), 24, INK_DIM, 0),
+            label("Far", "FAR", top(830, 540, 34), 24, INK_DIM, 2),
+            label("GraphicsCaption", "GRAPHICS", top(884, 540, 40), 28, INK_DIM, 0),
+            obj("Graphics", components=[top(932, 560, 96, hit=False)], children=quality),
+        ]),
+    ])
+
+
+def hud():
+    h = HUD
+    canvas = comp("GamePlayCanvas",
+                  pausePanel=f"{h}/PausePanel", missionInfo=f"{h}/Banner", rateUs=f"{h}/RateUs",
+                  sliderValue=f"{h}/TopBar/Progress", currentMission=f"{h}/TopBar/Progress/Current/Label",
+                  targetMission=f"{h}/TopBar/Progress/Next/Label", speedLines=f"{h}/SpeedLines",
+                  boostAmountTxt=f"{h}/Controls/Boost/Badge/Count", boosterRing=f"{h}/Controls/Boost/Ring",
+                  boostBtn=f"{h}/Controls/Boost", overlay=f"{h}/ShieldOverlay",
+                  shieldAmountTxt=f"{h}/Controls/Shield/Badge/Count", shieldRing=f"{h}/Controls/Shield/Ring",
+                  shieldBtn=f"{h}/Controls/Shield", shieldBtnTrial=f"{h}/Controls/ShieldTrial",
+                  shieldAmountTxtTrial=f"{h}/Controls/ShieldTrial/Badge/Count",
+                  boostBtnTrial=f"{h}/Controls/BoostTrial", boostAmountTxtTrial=f"{h}/Controls/BoostTrial/Badge/Count",
+                  holdImageTrial=f"{h}/HoldHint", boosterRingTrial=f"{h}/Controls/BoostTrial/Ring",
+                  shieldRingTrail=f"{h}/Controls/ShieldTrial/Ring", buyDialog=f"{h}/BuyDialog",
+                  outOfCash=f"{h}/OutOfCash")
+    return obj("HUD", comment=(
+        "Generated by tools/build_gameplay.py: the in-level display. Boost rings run "
+        f"{BOOST_SECONDS:g} s, shield rings {SHIELD_SECONDS:g} s; each ring's end calls the matching end operation."),
+        components=[comp("Canvas", referenceSize=REFERENCE, drawing=True, sortOrder=0), canvas,
+                    comp("ProgressHandler", currentMission=f"{h}/PausePanel/Window/Levels/Current",
+                         targetMission=f"{h}/PausePanel/Window/Levels/Next")],
+        children=[
+            speed_lines(), shield_overlay(), throttle(), hold_hint(), top_bar(), money(), controls(), rider_talk(),
+            banner(), tutorial_cards(), buy_dialog(), out_of_cash(), rate_prompt(), pause_panel(),
+            obj("Fade", comment="Black, clear until a fade (OnEventCall) tweens its alpha.",
+                components=[fill(False), image("#00000000")]),
+        ])
+
+
+def game_music():
+    """The gameplay music: one of four loops, drawn at the first frame."""
+    return obj("GameMusic", tag="BGMusic", comment="Plays one of the four gameplay loops, drawn at random.",
+               components=[comp("AudioSource", volume=0.6, loop=True, spatialBlend=0, playOnActivate=False),
+                           comp("GamePlayMusicHandler", adClips=GAME_MUSIC)])
