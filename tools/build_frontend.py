@@ -440,7 +440,7 @@ def main_menu():
     for i, (head, body) in enumerate(TIPS):
         tip_pages.append(O("Page%d" % (i + 1), rect((i, 0), (i + 1, 1), pivot=(0, 0), size=(0, 0)),
                            image("#00000000"), children=[
-                               O("Card", mid(0, 0, COLUMN, 120), image(PANEL + "e6"), children=[
+                               O("Card", mid(0, 0, COLUMN, 120), image(PANEL + "e6", BUTTON), children=[
                                    label("Head", head, top(10, COLUMN - 40, 36), 28, ACCENT),
                                    label("Text", body, top(46, COLUMN - 60, 66), 26, INK)])]))
 
@@ -547,7 +547,7 @@ def main_menu():
         O("Dots", top(776, 112, 36), image("#e8ecf2", BUTTON), children=[
             dot("Dot1", -30, "dot1"), dot("Dot2", 0, "dot2"), dot("Dot3", 30, "dot3")]),
         # Notices: a purchase toast that closes itself, and the out-of-cash window.
-        O("Purchased", top(700, 420, 116), image(GREEN, BUTTON), C("Button", onClick=[show(R("purchased"), False)]),
+        O("Purchased", top(420, 420, 116), image(GREEN, BUTTON), C("Button", onClick=[show(R("purchased"), False)]),
           C("SetFalseMe", time=1.5),
           C("AudioSource", clip="audio/menu/purchase.clip.json", volume=0.8, spatialBlend=0, playOnActivate=True),
           children=icon_caption("PURCHASED!", "marks/check", 40, 64, dy=-3), ident="purchased", active=False),

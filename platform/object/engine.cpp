@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/log/log.h"
+#include "platform/object/object_path.h"
 #include "platform/reflect/type_registry.h"
 #include "platform/scene/object_template.h"
 
@@ -389,17 +390,7 @@ std::vector<SceneObject*> Engine::FindAllByTag(const std::string& tag, bool incl
 }
 
 SceneObject* Engine::FindByPath(const std::string& path) const {
-  std::vector<std::string> parts;
-  std::string part;
-  for (char c : path) {
-    if (c == '/') {
-      if (!part.empty()) parts.push_back(part);
-      part.clear();
-    } else {
-      part += c;
-    }
-  }
-  if (!part.empty()) parts.push_back(part);
+  const std::vector<std::string> parts = SplitObjectPath(path);
   if (parts.empty()) return nullptr;
   for (const auto& o : objects) {
     if (o->destroyed || o->parent || o->name != parts[0]) continue;

@@ -3,6 +3,7 @@
 #include "platform/reflect/load_context.h"
 
 #include "platform/object/scene_object.h"
+#include "platform/object/object_path.h"
 
 namespace ml {
 
@@ -15,27 +16,8 @@ void LoadContext::DeferObject(const std::string& jsonPath, const std::string& re
   deferred.push_back({jsonPath, refPath, current, std::move(assign)});
 }
 
-namespace {
-
-std::vector<std::string> SplitPath(const std::string& path) {
-  std::vector<std::string> parts;
-  std::string part;
-  for (char c : path) {
-    if (c == '/') {
-      if (!part.empty()) parts.push_back(part);
-      part.clear();
-    } else {
-      part += c;
-    }
-  }
-  if (!part.empty()) parts.push_back(part);
-  return parts;
-}
-
-}  // namespace
-
 SceneObject* LoadContext::FindPath(const std::string& refPath, SceneObject* from) const {
-  std::vector<std::string> parts = SplitPath(refPath);
+  std::vector<std::string> parts = SplitObjectPath(refPath);
   SceneObject* at = nullptr;
   size_t i = 0;
   if (!refPath.empty() && refPath[0] == '/') {

@@ -3,35 +3,17 @@
 #include "platform/scenario/object_selector.h"
 
 #include "platform/object/engine.h"
+#include "platform/object/object_path.h"
 #include "platform/reflect/data_value.h"
 #include "platform/reflect/type_registry.h"
 
 namespace ml {
-namespace {
-
-std::vector<std::string> SplitPath(const std::string& path) {
-  std::vector<std::string> parts;
-  std::string part;
-  for (char c : path) {
-    if (c == '/') {
-      if (!part.empty()) parts.push_back(part);
-      part.clear();
-    } else {
-      part += c;
-    }
-  }
-  if (!part.empty()) parts.push_back(part);
-  return parts;
-}
-
-}  // namespace
-
 bool ObjectSelector::Parse(const DataValue& value, ObjectSelector& out, std::string& error) {
   out = ObjectSelector();
   if (value.IsString()) {
     out.text = value.AsString();
     out.by = !out.text.empty() && out.text[0] == '/' ? By::Path : By::Name;
-    if (out.text.empty() || (out.by == By::Path && SplitPath(out.text).empty())) {
+    if (out.text.empty() || (out.by == By::Path && SplitObjectPath(out.text).empty())) {
       error = "an empty object selector";
       return false;
     }
@@ -100,7 +82,7 @@ std::vector<SceneObject*> ObjectSelector::FindAll(const Engine& engine, bool inc
   if (by == By::Path) {
     // Siblings may share a name, so every branch is followed; paths name
     // inactive objects as well, as references in scene data do.
-    const std::vector<std::string> parts = SplitPath(text);
+    const std::vector<std::string> parts = SplitObjectPath(text);
     std::vector<SceneObject*> level;
     for (SceneObject* r : engine.Roots())
       if (r->name == parts[0]) level.push_back(r);

@@ -230,7 +230,9 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
       // picture its own step would have drawn.
       if (!drawn) renderer.Draw(engine, fbWidth, fbHeight);
       if (screenshot) shoot(stepped);
-      if (options.drawEveryFrame) Log::Info("window: " + stats.Summary(fbWidth, fbHeight));
+      if (options.drawEveryFrame)
+        Log::Info("window: " + stats.Summary(fbWidth, fbHeight) + "; " + std::to_string(renderer.DrawCalls()) +
+                  " draw calls in the last");
     } else {
       engine.draw = [&](Engine& e) { renderer.Draw(e, fbWidth, fbHeight); };
       const long long screenshotFrames =
