@@ -27,6 +27,17 @@ screen's height, so a landscape window shows the same column, centred, and
 the controls sit in a centred column 620 wide (narrow phones lose at most the
 outer margins). Full-screen backdrops stretch to any shape.
 
+Look
+----
+Pictures come from the sprite recipes under assets/sprites (see its README).
+A sprite stretches with its rectangle, so each is drawn near its own shape:
+the raised button for buttons and stat pills, the round button for icon-only
+buttons, the panel for windows and level tiles, the story box for dialogue and
+the progress bar for loading bars and sliders. Where a stretched sprite would
+look wrong (full-width bands, scroll lists, scrollbars) the rectangle stays a
+plain colour. Icons sit beside their captions, centred together by an estimate
+of the caption's width (text_width).
+
 Scene objects are written as Python dicts; a reference to another object is
 R("id"), an id given to that object with id="...", and becomes its path from
 the scene root when the file is written.
@@ -54,7 +65,6 @@ PANEL = "#1f3057"      # panels
 PANEL_DARK = "#16254a"
 ACCENT = "#fca311"     # cash, highlights
 GREEN = "#2e9e5b"
-GREEN_DARK = "#22804a"
 BLUE = "#3a7bd5"
 RED = "#c94343"
 GREY = "#56627a"
@@ -420,8 +430,9 @@ def main_menu():
     menu = R("menu")
 
     def at(x, y, w, h):
-        """A rectangle of the column, top left at (x, y)."""
-        return rect((0, 0), pivot=(0, 0), pos=(x, y), size=(w, h))
+        """A rectangle of the column, top left at (x, y) from the column's top
+        left inset by 8 (phones narrower than 9:16 cut the column's sides)."""
+        return rect((0, 0), pivot=(0, 0), pos=(x + 8, y), size=(w, h))
 
     def stat(name, caption, ident, rt, colour, sprite, icon_size=58, buy=None):
         text_x = 14 + icon_size + 12
@@ -440,9 +451,9 @@ def main_menu():
     for i, (head, body) in enumerate(TIPS):
         tip_pages.append(O("Page%d" % (i + 1), rect((i, 0), (i + 1, 1), pivot=(0, 0), size=(0, 0)),
                            image("#00000000"), children=[
-                               O("Card", mid(0, 0, COLUMN, 120), image(PANEL + "e6", BUTTON), children=[
-                                   label("Head", head, top(10, COLUMN - 40, 36), 28, ACCENT),
-                                   label("Text", body, top(46, COLUMN - 60, 66), 26, INK)])]))
+                               O("Card", mid(0, 0, COLUMN - 16, 120), image(PANEL + "e6", BUTTON), children=[
+                                   label("Head", head, top(8, COLUMN - 60, 36), 28, ACCENT),
+                                   label("Text", body, top(42, COLUMN - 76, 66), 26, INK)])]))
 
     def claim_panel(name, ident, title, timed):
         screen = C("RewardClaimScreen", claimButton=R(ident + "/claim"), rewardText=R(ident + "/reward"),
@@ -495,15 +506,15 @@ def main_menu():
 
     column_children = [
         # Cash, level, settings and full screen; then the stock with its shop.
-        stat("Cash", "CASH", "cash", at(0, 16, 262, 86), ACCENT, "icons/cash"),
-        stat("Level", "LEVEL", "level", at(274, 16, 150, 86), INK, "icons/star", icon_size=44),
-        button("Settings", None, at(436, 16, 86, 86), GREY, [show(R("settings"))], sprite=ROUND,
+        stat("Cash", "CASH", "cash", at(0, 16, 256, 86), ACCENT, "icons/cash"),
+        stat("Level", "LEVEL", "level", at(268, 16, 146, 86), INK, "icons/star", icon_size=44),
+        button("Settings", None, at(426, 17, 84, 84), GREY, [show(R("settings"))], sprite=ROUND,
                glyph="icons/settings", glyph_size=54),
         # The web page's script takes the presses of this one; the game binds nothing to it.
-        button("FullscreenButton", None, at(534, 16, 86, 86), GREY, [], sound=False, sprite=ROUND,
+        button("FullscreenButton", None, at(520, 17, 84, 84), GREY, [], sound=False, sprite=ROUND,
                glyph="icons/fullscreen", glyph_size=50),
-        stat("Boosts", "BOOSTS", "boosts", at(0, 112, 304, 86), INK, "icons/boost", buy=("BuyBooster", "BuyBoost")),
-        stat("Shields", "SHIELDS", "shields", at(316, 112, 304, 86), INK, "icons/shield",
+        stat("Boosts", "BOOSTS", "boosts", at(0, 112, 296, 86), INK, "icons/boost", buy=("BuyBooster", "BuyBoost")),
+        stat("Shields", "SHIELDS", "shields", at(308, 112, 296, 86), INK, "icons/shield",
              buy=("BuyShield", "BuyShield")),
         # Title.
         label("TitleShadow", "MAINLINE", top(228, 680, 120, x=4), 108, "#14213d99"),
@@ -513,19 +524,19 @@ def main_menu():
         # The way into a level, and the other screens.
         button("Play", "PLAY", top(826, 440, 136), GREEN, [call(menu, "OnPlayBtn", "MainMenuManager")], 72,
                glyph="icons/play", glyph_size=76),
-        button("Trains", "TRAINS", at(0, 976, 304, 104), BLUE,
+        button("Trains", "TRAINS", at(0, 976, 296, 104), BLUE,
                [call(menu, "SelectScene", "MainMenuManager", trains)], 38, glyph=train_glyph, glyph_size=54),
-        button("Levels", "LEVELS", at(316, 976, 304, 104), BLUE,
+        button("Levels", "LEVELS", at(308, 976, 296, 104), BLUE,
                [call(menu, "SelectScene", "MainMenuManager", levels)], 38, glyph="icons/star", glyph_size=52),
-        button("Daily", "DAILY REWARD", at(0, 1092, 304, 86), "#7a5bc4", [show(R("daily"))], 26,
+        button("Daily", "DAILY REWARD", at(0, 1092, 296, 86), "#7a5bc4", [show(R("daily"))], 26,
                glyph="icons/coin", glyph_size=44),
-        button("Gift", "FREE GIFT", at(316, 1092, 304, 86), "#7a5bc4", [show(R("gift"))], 26,
+        button("Gift", "FREE GIFT", at(308, 1092, 296, 86), "#7a5bc4", [show(R("gift"))], 26,
                glyph="icons/cash", glyph_size=44),
-        button("RateUs", "RATE US", at(0, 1190, 198, 76), GREY, [call(menu, "OnRateUsBtn", "MainMenuManager")], 22,
+        button("RateUs", "RATE US", at(0, 1190, 193, 76), GREY, [call(menu, "OnRateUsBtn", "MainMenuManager")], 22,
                glyph="icons/rate", glyph_size=36),
-        button("MoreGames", "MORE GAMES", at(211, 1190, 198, 76), GREY,
+        button("MoreGames", "MORE GAMES", at(205, 1190, 193, 76), GREY,
                [call(menu, "OnMoreGamesBtn", "MainMenuManager")], 22, glyph="icons/more_games", glyph_size=32),
-        button("Quit", "QUIT", at(422, 1190, 198, 76), PANEL, [call(menu, "OnCloseBtn", "MainMenuManager")], 22,
+        button("Quit", "QUIT", at(410, 1190, 194, 76), PANEL, [call(menu, "OnCloseBtn", "MainMenuManager")], 22,
                glyph="icons/quit", glyph_size=36),
     ]
     # The page dots: the page swiper paints the current page's dot black and the
@@ -547,7 +558,7 @@ def main_menu():
         O("Dots", top(776, 112, 36), image("#e8ecf2", BUTTON), children=[
             dot("Dot1", -30, "dot1"), dot("Dot2", 0, "dot2"), dot("Dot3", 30, "dot3")]),
         # Notices: a purchase toast that closes itself, and the out-of-cash window.
-        O("Purchased", top(420, 420, 116), image(GREEN, BUTTON), C("Button", onClick=[show(R("purchased"), False)]),
+        O("Purchased", top(420, 400, 116), image(GREEN, BUTTON), C("Button", onClick=[show(R("purchased"), False)]),
           C("SetFalseMe", time=1.5),
           C("AudioSource", clip="audio/menu/purchase.clip.json", volume=0.8, spatialBlend=0, playOnActivate=True),
           children=icon_caption("PURCHASED!", "marks/check", 40, 64, dy=-3), ident="purchased", active=False),
@@ -659,18 +670,19 @@ def story_panel(name, seq, chapter, sky, ground):
     go_on = [show(R("loading")), show(R(ident), False)]
 
     def speaker(box_name, who, rider, y, portrait_left):
-        # The story box sprite (512 x 128) drawn 620 x 240: its amber name band
+        # The story box sprite (512 x 128) drawn 604 x 240: its amber name band
         # lies 19..75 from the top. The portrait stands on the box's top edge.
-        name_rt = (rect((0, 0), pivot=(0, 0), pos=(184, 21), size=(400, 52)) if portrait_left else
-                   rect((0, 0), pivot=(0, 0), pos=(36, 21), size=(400, 52)))
-        portrait_x = 24 if portrait_left else COLUMN - 24 - 150
-        return O(box_name, top(y, COLUMN, 240), image("#ffffff", "dialogue/box"),
+        width = COLUMN - 16
+        name_rt = (rect((0, 0), pivot=(0, 0), pos=(184, 21), size=(390, 52)) if portrait_left else
+                   rect((0, 0), pivot=(0, 0), pos=(30, 21), size=(390, 52)))
+        portrait_x = 24 if portrait_left else width - 24 - 150
+        return O(box_name, top(y, width, 240), image("#ffffff", "dialogue/box"),
                  C("AudioSource", clip="audio/menu/line.clip.json", volume=0.6, spatialBlend=0, playOnActivate=True),
                  children=[
                      O("Portrait", rect((0, 0), pivot=(0, 0), pos=(portrait_x, -90), size=(150, 150), raycast=False),
                        image("#ffffff", "riders/" + rider)),
                      label("Name", who, name_rt, 32, "#3b2600", align=0 if portrait_left else 2),
-                     label("Text", "", rect((0, 0), pivot=(0, 0), pos=(32, 84), size=(COLUMN - 64, 140)), 32,
+                     label("Text", "", rect((0, 0), pivot=(0, 0), pos=(30, 84), size=(width - 60, 140)), 32,
                            "#1c2541", align=0, ident=ident + "/" + box_name + "/text"),
                  ], ident=ident + "/" + box_name)
 
@@ -772,20 +784,20 @@ def player_selection():
                       align=0),
                 label("Value", "0", rect((0, 0), (1, 0), pivot=(0, 0), pos=(70, 32), size=(-78, 44)), 34, ACCENT,
                       align=0, ident="cash")]),
-            button("Previous", None, rect((0, 1), pivot=(0, 1), pos=(0, -172), size=(116, 116)), ARROW,
+            button("Previous", None, rect((0, 1), pivot=(0, 1), pos=(8, -172), size=(116, 116)), ARROW,
                    [call(select, "NegativeIndex", "PlayerSelectManager")], sprite=ROUND, glyph="icons/back",
                    glyph_size=64),
-            button("Next", None, rect((1, 1), pivot=(1, 1), pos=(0, -172), size=(116, 116)), ARROW,
+            button("Next", None, rect((1, 1), pivot=(1, 1), pos=(-8, -172), size=(116, 116)), ARROW,
                    [call(select, "PositiveIndex", "PlayerSelectManager")], sprite=ROUND, glyph="icons/next",
                    glyph_size=64),
-            button("Buy", None, bottom(170, 370, 120), GREEN, [call(select, "BuyPlayer", "PlayerSelectManager")],
+            button("Buy", None, bottom(170, 354, 120), GREEN, [call(select, "BuyPlayer", "PlayerSelectManager")],
                    ident="buy", children=[
                        # The price changes with the train: the coin keeps to the left.
                        O("PriceTag", fill(0, 0, 0, 6), children=[
                            icon("icons/coin", rect((0, 0.5), pivot=(0, 0.5), pos=(28, 0), size=(58, 58))),
                            O("Price", rect((0, 0), (1, 1), pivot=(0, 0), pos=(60, 0), size=(-60, 0)), text("BUY", 36),
                              ident="price")])]),
-            button("Select", "SELECT", bottom(170, 370, 120), BLUE,
+            button("Select", "SELECT", bottom(170, 354, 120), BLUE,
                    [call(R("menuLoader"), "OnScnLoad", "SceneLoader")], 46, ident="selectBtn", glyph="marks/check",
                    glyph_size=60),
             button("Drive", "DRIVE", bottom(36, 460, 112), ACCENT,

@@ -5,63 +5,28 @@
 // desktop front end or the machine has no xvfb-run.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#if defined(MAINLINE_HAS_DESKTOP) && __has_include(<stb_image.h>)
-#define MAINLINE_CAN_READ_PNG 1
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-#endif
+#include "tests/desktop/desktop_run.h"
 
+namespace ml::test {
 namespace {
 
-#ifdef MAINLINE_CAN_READ_PNG
+#if defined(MAINLINE_HAS_DESKTOP) && __has_include(<stb_image.h>)
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  int status = -1;
-  std::string output;
-
-  // Red, green, blue at (x, y) from the top left, 0..255.
-  const unsigned char* At(int x, int y) const { return rgb.data() + (static_cast<size_t>(y) * width + x) * 3; }
-};
-
-Picture& Shot() {
-  static Picture picture;
-  static bool taken = false;
-  if (taken) return picture;
-  taken = true;
-  const std::string png = ::testing::TempDir() + "mainline_render_test.png";
-  const std::string log = ::testing::TempDir() + "mainline_render_test.log";
-  std::remove(png.c_str());
+const Picture& Shot() {
   // No sound driver on purpose: the game must then run silent after one log line.
-  const std::string command = "ALSOFT_DRIVERS=nosuchdriver xvfb-run -a -s \"-screen 0 1280x720x24\" \"" +
-                              std::string(MAINLINE_BINARY) + "\" --assets \"" MAINLINE_DESKTOP_TEST_ASSETS +
-                              std::string("\" --scene RenderTest --fresh --data-dir \"") + ::testing::TempDir() +
-                              "mainline_render_data\" --screenshot \"" + png + "\" --after 0.5 > \"" + log +
-                              "\" 2>&1";
-  picture.status = std::system(command.c_str());
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  picture.output = text.str();
-  int channels = 0;
-  if (unsigned char* data = stbi_load(png.c_str(), &picture.width, &picture.height, &channels, 3)) {
-    picture.rgb.assign(data, data + static_cast<size_t>(picture.width) * picture.height * 3);
-    stbi_image_free(data);
-  }
+  static const Picture picture =
+      RunForPicture("mainline_render_test",
+                    "--assets \"" MAINLINE_DESKTOP_TEST_ASSETS "\" --scene RenderTest --fresh --after 0.5",
+                    "ALSOFT_DRIVERS=nosuchdriver");
   return picture;
 }
 
 class ScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run on this machine";
+    if (!HaveXvfb()) GTEST_SKIP() << "no xvfb-run on this machine";
     const Picture& p = Shot();
     ASSERT_EQ(p.status, 0) << p.output;
     ASSERT_EQ(p.width, 1280) << p.output;
@@ -111,3 +76,4 @@ TEST(ScreenshotTest, NeedsTheDesktopBuild) { GTEST_SKIP() << "this build has no 
 #endif
 
 }  // namespace
+}  // namespace ml::test

@@ -165,8 +165,9 @@ def top_bar():
 
 
 def money():
+    # The loot totals write "0" at the start and "$<cash>" at every change.
     return obj("Money", components=[rect((1, 0), pivot=(1, 0), pos=(-18, 42), size=(170, 70), hit=False),
-                                    text("$0", 44, ACCENT, 2)])
+                                    text("0", 44, ACCENT, 2)])
 
 
 def speed_lines():
@@ -394,25 +395,24 @@ def pause_panel():
                components=[fill(), image(NIGHT + "e0"),
                            comp("CamSetter", onDeactivated=[], slider="Window/Camera"),
                            comp("BGMusicHandler", onDeactivated=[], slider="Window/Music")], children=[
-        obj("Window", components=[rect((0.5, 0.5), size=(640, 1120)), image(PANEL, "ui/panel")], children=[
-            label("Title", "PAUSED", top(26, 560, 80), 64, ACCENT),
-            obj("Levels", components=[top(112, 400, 60, hit=False)], children=[
-                label("Caption", "LEVEL", rect((0.5, 0.5), size=(160, 56), hit=False), 28, INK_DIM),
-                label("Current", "0", rect((0.12, 0.5), size=(110, 56), hit=False), 44),
-                label("Next", "1", rect((0.88, 0.5), size=(110, 56), hit=False), 44, "#8d99ae"),
+        # At most 700 units tall, so that it fits a landscape screen as well.
+        obj("Window", components=[rect((0.5, 0.5), size=(640, 700)), image(PANEL, "ui/panel")], children=[
+            label("Title", "PAUSED", top(18, 560, 70), 60, ACCENT),
+            obj("Levels", components=[top(88, 400, 50, hit=False)], children=[
+                label("Caption", "LEVEL", rect((0.5, 0.5), size=(160, 50), hit=False), 26, INK_DIM),
+                label("Current", "0", rect((0.12, 0.5), size=(110, 50), hit=False), 40),
+                label("Next", "1", rect((0.88, 0.5), size=(110, 50), hit=False), 40, "#8d99ae"),
             ]),
-            button("Resume", "RESUME", top(196, 460, 120), GREEN,
-                   [hud_call("OnPausedScrn"), hud_call("OnResumeScrn")], 48),
-            button("Restart", "RESTART", top(336, 460, 96), ORANGE, [hud_call("OnRestart")], 38),
-            button("MainMenu", "MAIN MENU", top(452, 460, 96), STEEL, [hud_call("OnMainMenu")], 38),
-            label("MusicCaption", "MUSIC", top(582, 540, 40), 28, INK_DIM, 0),
-            slider("Music", top(626, 540, 70), 0, 1, 0.6, [call(panel, "SetMusicVolume", "BGMusicHandler")]),
-            label("CameraCaption", "CAMERA", top(716, 540, 40), 28, INK_DIM, 0),
-            slider("Camera", top(760, 540, 70), 5, 15, 5, [call(panel, "SetCam", "CamSetter")]),
-            label("Near", "NEAR", top(830, 540, 34), 24, INK_DIM, 0),
-            label("Far", "FAR", top(830, 540, 34), 24, INK_DIM, 2),
-            label("GraphicsCaption", "GRAPHICS", top(884, 540, 40), 28, INK_DIM, 0),
-            obj("Graphics", components=[top(932, 560, 96, hit=False)], children=quality),
+            button("Resume", "RESUME", top(148, 480, 100), GREEN,
+                   [hud_call("OnPausedScrn"), hud_call("OnResumeScrn")], 46),
+            button("Restart", "RESTART", top(262, 234, 84, x=-123), ORANGE, [hud_call("OnRestart")], 32),
+            button("MainMenu", "MAIN MENU", top(262, 234, 84, x=123), STEEL, [hud_call("OnMainMenu")], 30),
+            label("MusicCaption", "MUSIC", top(366, 560, 56), 28, INK_DIM, 0),
+            slider("Music", top(362, 380, 64, x=90), 0, 1, 0.6, [call(panel, "SetMusicVolume", "BGMusicHandler")]),
+            label("CameraCaption", "CAMERA", top(446, 560, 56), 28, INK_DIM, 0),
+            slider("Camera", top(442, 380, 64, x=90), 5, 15, 5, [call(panel, "SetCam", "CamSetter")]),
+            label("GraphicsCaption", "GRAPHICS", top(524, 560, 40), 28, INK_DIM, 0),
+            obj("Graphics", components=[top(570, 580, 96, hit=False)], children=quality),
         ]),
     ])
 
