@@ -13,7 +13,16 @@
 namespace ml {
 
 void BGMusicHandler::OnFirstFrame() {
-  SceneObject* music = Engine::Current().FindByTag("BGMusic");
+  // The music of this scene wins over one that survived from the menu, so the
+  // slider of a level's panel turns the level's music.
+  SceneObject* music = nullptr;
+  for (SceneObject* o : Engine::Current().FindAllByTag("BGMusic")) {
+    if (!music) music = o;
+    if (!o->Survives()) {
+      music = o;
+      break;
+    }
+  }
   mySource = music ? music->GetComponent<AudioSource>() : nullptr;
 }
 

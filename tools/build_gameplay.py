@@ -9,6 +9,12 @@
 
 Standard library only; the game never runs it. The output is committed and is
 the same byte for byte on every run (every random choice comes from a seed).
+The work is split into the modules of tools/gameplay/: data (checked reading),
+rules (the game rules the content is built around), geometry and scene (curves,
+the JSON writer, scene-data builders), roster (trains, vehicles, scenery), levels
+(tracks, crossings, coins and the held-throttle runs), stations (passenger stops
+and rider talk), riders, tutorial (the trial level's script), flock (the waypoint
+circuit), hud, screens (result screens), music and scenarios.
 
 Inputs
 ------
@@ -16,7 +22,7 @@ assets/levels/levels.json   one compact entry per level (format below)
 assets/data/trains.json     the train roster, in catalogue order
 assets/data/vehicles.json   the road vehicles
 assets/data/scenery.json    the scenery kinds
-assets/templates/loot/*.json  read for the coins' values (hand-written)
+assets/templates/loot/*.json  read for the coins' and the fare's values (hand-written)
 
 Outputs
 -------
@@ -26,7 +32,11 @@ assets/data/PlayerBank.json          the train catalogue
 assets/templates/trains/*.json       one template per train
 assets/templates/traffic/*.json      one template per road vehicle
 assets/templates/scenery/*.json      one template per scenery kind
-tests/scenarios/gameplay_level0.json, gameplay_level1.json, gameplay_crash_revive.json
+assets/templates/riders/*.json       the rider figures (boarding and getting off)
+assets/templates/birds/bird.json     one bird of the flocks
+assets/audio/gameplay/*.clip.json    the four gameplay music loops and the birds' call
+tests/scenarios/gameplay_level0.json (the trial level's tutorial), gameplay_level1.json,
+gameplay_crash_revive.json, gameplay_hud.json
                                      scenario scripts whose expected positions and
                                      timeouts come from the same geometry
 
@@ -54,7 +64,8 @@ Level description (assets/levels/levels.json)
                "stations":  [ { "at": 0.5, "name": "Millbrook", "approach": 40, "side": "right" } ],
                "crossings": [ { "at": 0.25, "vehicles": 3, "speed": 18, "spawnTime": 5,
                                 "from": "left", "phase": 0.5 } ],
-               "coins":     [ { "at": 0.1, "count": 6, "spacing": 8, "kind": "coin" } ] }
+               "coins":     [ { "at": 0.1, "count": 6, "spacing": 8, "kind": "coin" } ],
+               "lessons":   [ { "kind": "boost", "at": 0.33, "hold": 3 } ] }   trial level only
 
 "at" is a fraction of "length". A station's train stops where its front meets
 the stopper at "at"; its platform approach ("Plateform") lies "approach" units
@@ -68,6 +79,15 @@ throttle from the start reaches the crossing between two vehicles ("phase" 0.5,
 the default, is mid-way; for the trial level, played with any train, the beat is
 chosen to suit every train of the roster). Coin rows lie on the track from "at",
 "count" coins "spacing" units apart; "kind" names templates/loot/<kind>.json.
+A lesson ("boost" or "shield") holds the trial level's train "hold" seconds at
+"at" while the HUD teaches that button; the held-throttle runs include the holds.
+
+Every station also gets a passenger stop just before its stopper (nine riders
+board, five get off, the fare of templates/loot/fare.json is paid, the horn
+sounds) and three rider-talk triggers along the track (a call 220 units before
+the platform approach, the destination 30 units before it, a compliment 22 units
+past the stopper). Every level gets a flock of birds lapping a waypoint circuit
+beside the track near its middle.
 
 Geometry: every level's finish line is at the world origin with the track
 heading +z and 250 units of run-out beyond it, so the one finish-effect point of

@@ -3,6 +3,7 @@
 #include "tests/desktop/desktop_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +36,8 @@ Picture RunForPicture(const std::string& name, const std::string& args, const st
   std::remove(png.c_str());
   const std::string command = env + " xvfb-run -a -s \"-screen 0 1280x1280x24\" \"" + std::string(MAINLINE_BINARY) +
                               "\" " + args + " --screenshot \"" + png + "\" > \"" + log + "\" 2>&1";
-  picture.status = std::system(command.c_str());
+  const int raw = std::system(command.c_str());
+  picture.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   std::ifstream in(log);
   std::stringstream text;
   text << in.rdbuf();

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -118,6 +118,7 @@ struct Window {
   const char* name;
   int width, height;
 };
+void PrintTo(const Window& w, std::ostream* os) { *os << w.name << " " << w.width << "x" << w.height; }
 
 class GamePlayShotTest : public ::testing::TestWithParam<Window> {
  protected:

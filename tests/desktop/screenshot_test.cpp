@@ -69,6 +69,27 @@ TEST_F(ScreenshotTest, RunsSilentWithoutASoundDevice) {
   EXPECT_NE(out.find("screenshot: wrote"), std::string::npos) << out;
 }
 
+// A script drives the window and the picture is of the frame it ends on, even
+// when it fails (the status says so); --bench draws every frame on the way.
+TEST(ScriptScreenshotTest, ScriptEndsInAPictureEvenWhenItFails) {
+  if (!HaveXvfb()) GTEST_SKIP() << "no xvfb-run on this machine";
+  const std::string script = WriteTempFile("mainline_failing_script.json", R"({"steps": [
+    {"frames": 3},
+    {"expect": {"read": {"scene": true}, "equals": "Elsewhere"}}]})");
+  const Picture p = RunForPicture("mainline_failing_script",
+                                  "--assets \"" MAINLINE_DESKTOP_TEST_ASSETS "\" --scene RenderTest --fresh --bench "
+                                  "--script \"" + script + "\"",
+                                  "ALSOFT_DRIVERS=null");
+  EXPECT_EQ(p.status, 1) << p.output;
+  EXPECT_NE(p.output.find("\"result\":\"failed\""), std::string::npos) << p.output;
+  EXPECT_NE(p.output.find("screenshot: wrote"), std::string::npos) << p.output;
+  EXPECT_NE(p.output.find("window: 3 frames"), std::string::npos) << p.output;
+  ASSERT_TRUE(p.Loaded()) << p.output;
+  // The render scene's red box is there: a drawn frame, not a cleared one.
+  const unsigned char* box = p.At(510, 315);
+  EXPECT_GT(box[0], box[1] + 80);
+}
+
 #else
 
 TEST(ScreenshotTest, NeedsTheDesktopBuild) { GTEST_SKIP() << "this build has no desktop front end"; }

@@ -127,7 +127,7 @@ def button(name, caption, r, color, on_click, size=34, sprite="ui/button", glyph
     if glyph:
         kids.append(picture("Glyph", glyph, rect((0, 0.5), pivot=(0, 0.5), pos=(24, 0), size=(64, 64))))
     if caption:
-        inset = rect((0, 0), (1, 1), pos=(40 if glyph else 0, 0), size=(-80 if glyph else 0, 0), hit=False)
+        inset = rect((0, 0), (1, 1), pos=(40 if glyph else 0, 0), size=(-100 if glyph else 0, 0), hit=False)
         kids.append(obj("Label", components=[inset, text(caption, size, caption_color)]))
     return obj(name, active=active, components=[r, image(color, sprite), b, *components], children=kids + list(children))
 
@@ -173,28 +173,30 @@ def money():
 def speed_lines():
     """Streaks racing down both edges of the screen; each loops on its own beat."""
     streaks = []
-    for i, (x, w, beat) in enumerate([(24, 8, 0.42), (70, 5, 0.55), (118, 7, 0.37), (162, 4, 0.61),
-                                      (558, 4, 0.47), (602, 7, 0.39), (650, 5, 0.58), (696, 8, 0.44)]):
+    lanes = [(0.02, 12, 0.42), (0.07, 8, 0.55), (0.12, 10, 0.37), (0.18, 6, 0.61), (0.24, 5, 0.5),
+             (0.76, 5, 0.46), (0.82, 6, 0.58), (0.88, 10, 0.39), (0.93, 8, 0.52), (0.98, 12, 0.44)]
+    for i, (x, w, beat) in enumerate(lanes):
         streaks.append(obj(f"Streak{i + 1}", components=[
-            rect((0, 0), pivot=(0.5, 1), pos=(x, 0), size=(w, 280), hit=False), image("#ffffff70"),
+            rect((x, 0), pivot=(0.5, 1), size=(w, 340), hit=False), image("#ffffffa0"),
             comp("Animator", clips=[{"name": "Rush", "duration": beat, "loop": True, "property": "position",
                                      "from": [0, -(i % 3) * 200, 0], "to": [0, 1600 - (i % 3) * 200, 0]}]),
         ]))
     return obj("SpeedLines", active=False, comment="Shown while a boost runs.",
-               components=[fill(False), image("#ffd16614")], children=streaks)
+               components=[fill(False), image("#ffd16622")], children=streaks)
 
 
 def shield_overlay():
-    edge = "#90e0efb0"
+    edge = "#90e0efe0"
     return obj("ShieldOverlay", active=False, comment="Shown while a shield runs.", components=[
-        fill(False), image("#4cc9f020"),
+        fill(False), image("#4cc9f030"),
         comp("Animator", clips=[{"name": "Pulse", "duration": 0.9, "loop": True, "property": "color",
-                                 "from": "#4cc9f010", "to": "#4cc9f048"}]),
+                                 "from": "#4cc9f020", "to": "#4cc9f060"}]),
     ], children=[
-        picture("Top", None, rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 14)), edge),
-        picture("Bottom", None, rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 14)), edge),
-        picture("Left", None, rect((0, 0), (0, 1), pivot=(0, 0.5), size=(14, 0)), edge),
-        picture("Right", None, rect((1, 0), (1, 1), pivot=(1, 0.5), size=(14, 0)), edge),
+        picture("Top", None, rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 20)), edge),
+        picture("Bottom", None, rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 20)), edge),
+        picture("Left", None, rect((0, 0), (0, 1), pivot=(0, 0.5), size=(20, 0)), edge),
+        picture("Right", None, rect((1, 0), (1, 1), pivot=(1, 0.5), size=(20, 0)), edge),
+        picture("Badge", "icons/shield", rect((1, 0), pivot=(1, 0), pos=(-24, 160), size=(84, 84)), "#ffffffd0"),
     ])
 
 
@@ -298,7 +300,7 @@ def rider_talk():
 
 def banner():
     return obj("Banner", active=False, comment="The level banner: the HUD writes its first child's label.",
-               components=[top(180, 560, 130, hit=False), image(PANEL + "f0", "ui/button"),
+               components=[top(180, 560, 130, hit=False), image(PANEL, "ui/button"),
                            comp("SetFalseMe", time=3)],
                children=[label("Label", "Level Number 0", fill(False), 48, ACCENT)])
 
@@ -317,12 +319,11 @@ def tutorial_cards():
 
     return obj("Tutorial", comment="The trial level's cards; the tutorial's triggers show and hide them.",
                components=[fill(False)], children=[
-        obj("Welcome", active=False, components=[top(180, 640, 300, hit=False), image(PANEL + "f0", "ui/panel")],
+        obj("Welcome", active=False, components=[top(180, 640, 300, hit=False), image(PANEL, "ui/panel")],
             children=[
                 label("Title", "TRIAL RUN", rect((0, 0), (1, 0.32), hit=False), 56, ACCENT),
-                label("Body", "Hold the lower right of the\nscreen to drive. Stop at the\nstation, "
-                              "then learn boost\nand shield on the way.", rect((0, 0.3), (1, 0.95), hit=False),
-                      30, INK),
+                label("Body", "Hold the lower right of the\nscreen to drive. Boost and\nshield lessons "
+                              "wait along\nthe line.", rect((0, 0.3), (1, 0.95), hit=False), 30, INK),
                 obj("Fader", components=[comp("OnEventCall", blckScreen=fade)]),
             ]),
         tip("BoostTip", "TAP BOOST", "for a burst of speed", ORANGE, BOOST_Y - CONTROLS_HEIGHT),
@@ -334,17 +335,15 @@ def buy_dialog():
     def buy_buttons(name, boost_calls, shield_calls, active=None):
         return obj(name, active=active, components=[fill(False)], children=[
             button("Boost", "BOOST\n$100", rect((0.27, 0.56), size=(270, 150)), ORANGE, boost_calls, 34,
-                   children=[picture("Icon", "icons/boost", rect((0, 0.5), pivot=(0, 0.5), pos=(10, 0),
-                                                                  size=(80, 80)))]),
+                   glyph="icons/boost"),
             button("Shield", "SHIELD\n$100", rect((0.73, 0.56), size=(270, 150)), BLUE, shield_calls, 34,
-                   children=[picture("Icon", "icons/shield", rect((0, 0.5), pivot=(0, 0.5), pos=(10, 0),
-                                                                   size=(80, 80)))]),
+                   glyph="icons/shield"),
         ])
 
     return obj("BuyDialog", active=False, comment=(
         "Opened by a boost or shield button without stock. A purchase does not start the effect; it ends a "
         "running one of its kind so the button is free again."), children=[
-        obj("Window", components=[top(230, 660, 480), image(PANEL + "f4", "ui/panel")], children=[
+        obj("Window", components=[top(230, 660, 480), image(PANEL, "ui/panel")], children=[
             label("Title", "NEED MORE?", rect((0, 0), (1, 0.2), hit=False), 50, ACCENT),
             label("Body", "Boosts and shields cost $100 each", rect((0, 0.18), (1, 0.32), hit=False), 28, INK_DIM),
             buy_buttons("Buy", [hud_call("BuyBoost"), hud_call("OnBoostEnd")],
@@ -359,7 +358,7 @@ def buy_dialog():
 
 def out_of_cash():
     return obj("OutOfCash", active=False, comment="Neither the stored cash nor the run's cash holds $100.", children=[
-        obj("Window", components=[top(300, 620, 380), image("#3d1f1ff4", "ui/panel")], children=[
+        obj("Window", components=[top(300, 620, 380), image("#3d1f1f", "ui/panel")], children=[
             label("Title", "NOT ENOUGH CASH", rect((0, 0), (1, 0.3), hit=False), 46, "#ff8fa3"),
             label("Body", "A boost or a shield costs $100.\nCollect coins on the line!",
                   rect((0, 0.28), (1, 0.62), hit=False), 30, INK),

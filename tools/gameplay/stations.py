@@ -41,10 +41,10 @@ def check_riders_fit(trains):
                         f"walk into the {SHORTEST_TRAIN:g} units behind a stopper")
 
 
-def footpath(name, start, points, template, comment=None):
+def footpath(name, start, points, template):
     """A traffic point with one rider parked at the start of its own path `name`
     (points relative to `start`, in the stopper's frame)."""
-    return obj(name, position=start, comment=comment, components=[
+    return obj(name, position=start, components=[
         comp("Path", points=[v3(p) for p in points]),
         comp("TrafficManager", rotation=0, spawnTime=1, speed=0, veh=[template]),
     ])

@@ -650,7 +650,9 @@ void SceneRenderer::DrawUi(Engine& engine, int width, int height) {
       glm::vec4 color = image->color;
       if (Button* button = o->GetComponent<Button>(); button && button->Enabled())
         color = Multiply(color, button->TintColor());
-      DrawImage(*image, r, rt->clipRect, color);
+      // A clear image (a fader at rest) changes no pixel but costs a pass over
+      // all it covers.
+      if (color.w > 0.0f) DrawImage(*image, r, rt->clipRect, color);
     }
     if (Text* text = o->GetComponent<Text>(); text && text->Enabled())
       DrawText(text->text, r, rt->clipRect, text->fontSize * rt->unitScale.y, text->alignment, text->color);

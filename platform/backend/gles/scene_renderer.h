@@ -26,14 +26,18 @@ class Image;
 struct MeshData;
 
 // Draws a frame of the engine with OpenGL ES 3.0 (shaders in GLSL ES 3.00, so
-// they run unchanged on WebGL2), back to front:
-//   sky        a gradient from the main camera's clearColor (zenith) to a paler horizon
-//   meshes     MeshRenderer shapes, TrackRenderer and RoadRenderer strips along
-//              their paths, lit by one DirectionalLight with distance fog
+// they run unchanged on WebGL2):
+//   meshes     TrackRenderer and RoadRenderer strips along their paths (in cells of
+//              64 units, those out of view or past the fog left out), then opaque
+//              MeshRenderer shapes near to far (out of view: left out), lit by one
+//              DirectionalLight per vertex with distance fog per pixel
+//   sky        behind them, a gradient from the main camera's clearColor (zenith)
+//              to a paler horizon; then the see-through shapes far to near
 //   effects    ParticleSystem particles and TextMesh labels, facing the camera
 //   UI         canvases in the UI's draw order: Images (their sprite from the
 //              sprite atlas, or a plain rectangle without one; colour x button
-//              tint; horizontal or radial fill), Text from the font atlas
+//              tint; horizontal or radial fill; clear ones skipped), Text from the
+//              font atlas
 // The quality level in use sets the 3D resolution (renderScale), fog and the
 // share of particles drawn. Without a camera only the UI is drawn, on a dark ground.
 class SceneRenderer {
