@@ -90,10 +90,14 @@ class OpenAlBackendTest : public EngineFixture {};
 TEST_F(OpenAlBackendTest, GeneratedClipPlaysIntoAWaveFileAndStops) {
   const std::string wav = ::testing::TempDir() + "mainline_openal_test.wav";
   std::remove(wav.c_str());
-  // Read when OpenAL starts, which is the first device this program opens.
+  // Read when OpenAL starts, which is the first device this program opens; gone
+  // again afterwards, so that the games other tests start keep their own device.
   setenv("ALSOFT_CONF", WriteTempFile("mainline_openal_test.conf",
                                       "[general]\ndrivers=wave\n[wave]\nfile=" + wav + "\n").c_str(), 1);
   unsetenv("ALSOFT_DRIVERS");
+  struct Unset {
+    ~Unset() { unsetenv("ALSOFT_CONF"); }
+  } unset;
 
   UseGameAssets();
   AudioSource* horn = engine->CreateObject("Horn")->AddComponent<AudioSource>();
