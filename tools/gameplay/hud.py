@@ -146,7 +146,7 @@ def slider(name, r, lo, hi, value, on_change, accent=ACCENT):
 
 def top_bar():
     return obj("TopBar", components=[rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 150), hit=False),
-                                     image(NIGHT + "a6")], children=[
+                                     image(NIGHT + "60")], children=[
         button("Pause", None, rect((0, 0), pivot=(0, 0), pos=(18, 22), size=(108, 108)), STEEL,
                [hud_call("OnPauseBtn")], sprite="ui/button_round",
                children=[picture("Icon", "icons/pause", at(54, 54, 60, 60))]),
@@ -202,7 +202,7 @@ def shield_overlay():
 
 def throttle():
     return obj("Throttle", comment="Hold the lower right quarter to drive.", components=[
-        rect((0.5, 0.5), (1, 1)), image("#ffffff14"), comp("AxisHoldButton", axis="Horizontal", value=1)],
+        rect((0.5, 0.5), (1, 1)), image("#ffffff00"), comp("AxisHoldButton", axis="Horizontal", value=1)],
         children=[label("Label", "HOLD TO DRIVE", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(320, 60),
                                                        hit=False), 28, "#ffffffb0")])
 
