@@ -27,8 +27,8 @@ bool LoadSetValue(ScenarioQuery& q, const DataValue& value, T& out) {
 // The component a "field" read means: the named type, or else the first
 // component of the object that declares the field.
 Component* FieldOwner(ScenarioQuery& q, SceneObject& object, const std::string& field) {
-  if (q.spec.Has("component")) {
-    const DataValue type = q.spec.Member("component");
+  if (q.request.Has("component")) {
+    const DataValue type = q.request.Member("component");
     if (!type.IsString()) {
       q.Fail(type.Path() + ": expected a component type name, found " + type.KindName());
       return nullptr;
@@ -108,7 +108,7 @@ const FieldInfo* LabelField(ScenarioQuery& q, Component& label) {
   return f;
 }
 
-bool IsLocal(const ScenarioQuery& q) { return q.spec.Member("local").AsBool(); }
+bool IsLocal(const ScenarioQuery& q) { return q.request.Member("local").AsBool(); }
 
 ScenarioProbe FieldProbe() {
   ScenarioProbe p;

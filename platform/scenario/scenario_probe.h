@@ -21,15 +21,15 @@ struct TypeInfo;
 // which fails the step with the step's index and the message.
 class ScenarioQuery {
  public:
-  ScenarioQuery(Engine& engine, const DataValue& spec, const std::string& key, const std::string& scriptName)
-      : engine(engine), spec(spec), key(key), scriptName(scriptName) {}
+  ScenarioQuery(Engine& engine, const DataValue& request, const std::string& key, const std::string& scriptName)
+      : engine(engine), request(request), key(key), scriptName(scriptName) {}
 
   Engine& engine;
-  const DataValue& spec;          // the whole read object
+  const DataValue& request;          // the whole read object
   const std::string& key;         // the probe's own member in it ("anim")
   const std::string& scriptName;  // for load messages ("demo.json")
 
-  // The probe's own member (spec[key]).
+  // The probe's own member (request[key]).
   DataValue Value() const;
   // The object named by the selector at `member` (the probe's own member when
   // null); null after Fail. Name, tag and type selectors skip inactive objects

@@ -34,10 +34,10 @@ std::vector<std::string> ScenarioProbes::Keys() const {
   return keys;
 }
 
-DataValue ScenarioQuery::Value() const { return spec.Member(key.c_str()); }
+DataValue ScenarioQuery::Value() const { return request.Member(key.c_str()); }
 
 std::vector<SceneObject*> ScenarioQuery::Objects(const char* member, bool includeInactive) {
-  const DataValue v = member ? spec.Member(member) : Value();
+  const DataValue v = member ? request.Member(member) : Value();
   ObjectSelector selector;
   std::string problem;
   if (!ObjectSelector::Parse(v, selector, problem)) {
@@ -48,7 +48,7 @@ std::vector<SceneObject*> ScenarioQuery::Objects(const char* member, bool includ
 }
 
 SceneObject* ScenarioQuery::Object(const char* member, bool includeInactive) {
-  const DataValue v = member ? spec.Member(member) : Value();
+  const DataValue v = member ? request.Member(member) : Value();
   ObjectSelector selector;
   std::string problem;
   if (!ObjectSelector::Parse(v, selector, problem)) {
@@ -61,7 +61,7 @@ SceneObject* ScenarioQuery::Object(const char* member, bool includeInactive) {
 }
 
 std::string ScenarioQuery::String(const char* member) {
-  const DataValue v = spec.Member(member);
+  const DataValue v = request.Member(member);
   if (!v.IsString()) {
     Fail(v.Path() + ": expected a string, found " + v.KindName());
     return {};

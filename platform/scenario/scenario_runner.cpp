@@ -477,8 +477,8 @@ class ScriptRunner {
     }
     if (kind == "set") {
       const ScenarioProbe* probe = ProbeOf(v);
-      const DataValue spec(&v, at);
-      ScenarioQuery q(engine, spec, probe->key, scriptName);
+      const DataValue request(&v, at);
+      ScenarioQuery q(engine, request, probe->key, scriptName);
       const json& value = step["value"];
       if (!probe->write(q, DataValue(&value, "/steps/" + std::to_string(index) + "/value")) || q.Failed()) {
         error = Located(at, q.Failed() ? q.Error() : "the value could not be set");
@@ -590,9 +590,9 @@ class ScriptRunner {
     return true;
   }
 
-  bool Read(const json& spec, const std::string& at, json& value, std::string& error) {
-    const ScenarioProbe* probe = ProbeOf(spec);
-    const DataValue view(&spec, at);
+  bool Read(const json& request, const std::string& at, json& value, std::string& error) {
+    const ScenarioProbe* probe = ProbeOf(request);
+    const DataValue view(&request, at);
     ScenarioQuery q(engine, view, probe->key, scriptName);
     std::string text;
     if (!probe->read(q, text) || q.Failed()) {
@@ -663,8 +663,8 @@ class ScriptRunner {
     return present.empty() ? std::string() : present[0]->name;
   }
 
-  static const ScenarioProbe* ProbeOf(const json& spec) {
-    for (auto it = spec.begin(); it != spec.end(); ++it)
+  static const ScenarioProbe* ProbeOf(const json& request) {
+    for (auto it = request.begin(); it != request.end(); ++it)
       if (const ScenarioProbe* p = ScenarioProbes::Get().Find(it.key())) return p;
     return nullptr;
   }

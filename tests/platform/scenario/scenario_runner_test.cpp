@@ -292,7 +292,7 @@ TEST_F(ScenarioRunnerTest, ProbesAddedLaterAreReadAndSet) {
   probe.key = "testAnswer";
   probe.options = {"scale"};
   probe.read = [](ScenarioQuery& q, std::string& value) {
-    value = std::to_string(answer * (q.spec.Has("scale") ? static_cast<int>(q.spec.Member("scale").AsInteger()) : 1));
+    value = std::to_string(answer * (q.request.Has("scale") ? static_cast<int>(q.request.Member("scale").AsInteger()) : 1));
     return true;
   };
   probe.write = [](ScenarioQuery& q, const DataValue& value) {
