@@ -2,6 +2,8 @@
 // Licensed under the MIT licence; see LICENSE.
 #include "platform/path/path_system.h"
 
+#include "platform/path/path_trailer.h"
+
 #include <algorithm>
 
 #include "platform/path/path.h"
@@ -23,9 +25,25 @@ void PathSystem::Advance(Engine& engine) {
   }
   followers.erase(std::remove_if(followers.begin(), followers.end(), [](const auto& r) { return !r; }),
                   followers.end());
+  for (const Ref<PathTrailer>& ref : trailers)
+    if (PathTrailer* t = ref.Get(); t && t->IsActiveAndEnabled()) t->Follow();
+  trailers.erase(std::remove_if(trailers.begin(), trailers.end(), [](const auto& r) { return !r; }), trailers.end());
+}
+
+void PathSystem::AddTrailer(PathTrailer& trailer) {
+  for (const Ref<PathTrailer>& r : trailers)
+    if (r.Get() == &trailer) return;
+  trailers.emplace_back(&trailer);
+}
+
+void PathSystem::RemoveTrailer(PathTrailer& trailer) {
+  trailers.erase(std::remove_if(trailers.begin(), trailers.end(),
+                                [&](const Ref<PathTrailer>& r) { return !r || r.Get() == &trailer; }),
+                 trailers.end());
 }
 
 void PathSystem::SceneUnloaded(Engine&) {
+  trailers.erase(std::remove_if(trailers.begin(), trailers.end(), [](const auto& r) { return !r; }), trailers.end());
   followers.erase(std::remove_if(followers.begin(), followers.end(), [](const auto& r) { return !r; }),
                   followers.end());
 }

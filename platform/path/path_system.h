@@ -9,6 +9,7 @@
 namespace ml {
 
 class PathFollower;
+class PathTrailer;
 
 // The path service: steps every active and enabled path follower in the Advance phase
 // by the frame's game time, in the order they became active. A follower whose
@@ -22,9 +23,13 @@ class PathSystem : public EngineService {
   void Add(PathFollower& follower);
   void Remove(PathFollower& follower);
   size_t FollowerCount() const { return followers.size(); }
+  // Trailers are placed after every follower has moved.
+  void AddTrailer(PathTrailer& trailer);
+  void RemoveTrailer(PathTrailer& trailer);
 
  private:
   std::vector<Ref<PathFollower>> followers;
+  std::vector<Ref<PathTrailer>> trailers;
 };
 
 }  // namespace ml

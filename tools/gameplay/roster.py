@@ -106,6 +106,32 @@ def train_body(t):
     return parts
 
 
+# Carriages behind every engine: each keeps its gap behind the engine on the engine's
+# own path (PathTrailer), so the train bends round the curves car by car.
+CARRIAGES = 2
+COUPLING = 1.2
+
+
+def carriage(t, index):
+    L, W, H = t["length"], t["width"], t["height"]
+    body, trim, roof = t["colors"]["body"], t["colors"]["trim"], t["colors"]["roof"]
+    floor, glass = 1.35, "#1b263b"
+    hull_h = H - floor
+    car_l = L - 1.0
+    gap = L / 2 + COUPLING + car_l / 2 + (index - 1) * (car_l + COUPLING)
+    axle_z = [car_l / 2 - 2.4, car_l / 2 - 1.4, -(car_l / 2 - 1.4), -(car_l / 2 - 2.4)]
+    parts = [
+        mesh("box", (W - 0.6, 0.5, car_l - 1.2), (0, 1.1, 0), "#2b2b2b"),
+        mesh("box", (W, hull_h, car_l), (0, floor + hull_h / 2, 0), body),
+        mesh("box", (W - 0.4, 0.35, car_l - 0.8), (0, H + 0.17, 0), roof),
+        mesh("box", (W + 0.04, 0.8, car_l - 2.0), (0, floor + hull_h * 0.62, 0), glass),
+        mesh("box", (W + 0.05, 0.22, car_l + 0.02), (0, floor + hull_h * 0.3, 0), trim),
+    ]
+    return obj(f"Car{index}", position=(0, 0, -gap), components=[
+        comp("PathTrailer", leader="/", gap=n3(gap)), *parts,
+    ], children=[wheels((-0.75, 0.75), axle_z, 0.72, 0.9, 0.22)])
+
+
 def train_template(t):
     L, W, H = t["length"], t["width"], t["height"]
     axle_z = [L / 2 - 3.0, L / 2 - 1.8, -(L / 2 - 1.8), -(L / 2 - 3.0)]
@@ -147,6 +173,7 @@ def train_template(t):
             obj("Smoke", active=False, position=(0, smoke_y, smoke_z), components=[
                 comp("ParticleSystem", loop=True, duration=1, rate=24, lifetime=1.8, speed=1.2, size=1.4, spread=35,
                      color="#5c5c5ccc", endColor="#bdbdbd00", gravity=-2.5, maxParticles=60)]),
+            *[carriage(t, i) for i in range(1, CARRIAGES + 1)],
         ])
 
 
