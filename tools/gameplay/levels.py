@@ -567,7 +567,7 @@ def build_level(level, trains, vehicles, kinds):
     camera = obj("Camera", position=add(add(spawn, mul(forward(h0), -CAMERA_DISTANCE)), (0, CAMERA_HEIGHT, 0)),
                  rotation=rot(h0), components=[
         comp("Camera", fieldOfView=60, nearClip=0.3, farClip=1500, clearColor=look["sky"]),
-        comp("FollowCamera", targetTag="Player", distance=CAMERA_DISTANCE, height=CAMERA_HEIGHT, heightDamping=2,
+        comp("FollowCamera", targetTag="PlayerTail", distance=CAMERA_DISTANCE, height=CAMERA_HEIGHT, heightDamping=2,
              rotationDamping=3),
     ])
     root = obj(f"Level_{tag}", active=False,

@@ -127,7 +127,9 @@ def carriage(t, index):
         mesh("box", (W + 0.04, 0.8, car_l - 2.0), (0, floor + hull_h * 0.62, 0), glass),
         mesh("box", (W + 0.05, 0.22, car_l + 0.02), (0, floor + hull_h * 0.3, 0), trim),
     ]
-    return obj(f"Car{index}", position=(0, 0, -gap), components=[
+    # The follow camera watches the last car, so the whole train is in view ahead of it.
+    tag = "PlayerTail" if index == CARRIAGES else None
+    return obj(f"Car{index}", position=(0, 0, -gap), tag=tag, components=[
         comp("PathTrailer", leader="/", gap=n3(gap)), *parts,
     ], children=[wheels((-0.75, 0.75), axle_z, 0.72, 0.9, 0.22)])
 
