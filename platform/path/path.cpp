@@ -252,16 +252,20 @@ void PathFollower::Advance(float deltaSeconds) {
   Place(curve);
 }
 
-void PathFollower::Place(const SplineCurve& curve) {
-  SceneObject& o = Owner();
-  o.SetPosition(curve.PointAtDistance(distance) + glm::vec3(0.0f, heightOffset, 0.0f));
-  if (!orientToPath) return;
-  const glm::vec3 forward = curve.TangentAtDistance(distance) * static_cast<float>(direction);
+void PlaceOnCurve(SceneObject& object, const SplineCurve& curve, float distance, float heightOffset, float direction,
+                  bool orient) {
+  object.SetPosition(curve.PointAtDistance(distance) + glm::vec3(0.0f, heightOffset, 0.0f));
+  if (!orient) return;
+  const glm::vec3 forward = curve.TangentAtDistance(distance) * direction;
   if (glm::dot(forward, forward) < 1e-12f) return;
   glm::vec3 up(0.0f, 1.0f, 0.0f);
   if (std::abs(glm::dot(glm::normalize(forward), up)) > 0.9999f) up = glm::vec3(0.0f, 0.0f, 1.0f);
   // quatLookAtLH turns +z to `forward`.
-  o.SetRotation(glm::quatLookAtLH(glm::normalize(forward), up));
+  object.SetRotation(glm::quatLookAtLH(glm::normalize(forward), up));
+}
+
+void PathFollower::Place(const SplineCurve& curve) {
+  PlaceOnCurve(Owner(), curve, distance, heightOffset, static_cast<float>(direction), orientToPath);
 }
 
 void PathFollower::OnCreate() {

@@ -59,6 +59,11 @@ class PathRegistry {
 };
 
 // Scene data gives a loop mode as "none", "loop" or "pingPong" (or 0, 1, 2).
+// Puts `object` at `distance` along `curve`, lifted by `heightOffset`, and when
+// `orient` turns its +z along the curve (reversed for a negative `direction`).
+void PlaceOnCurve(SceneObject& object, const SplineCurve& curve, float distance, float heightOffset, float direction,
+                  bool orient);
+
 enum class LoopMode { None = 0, Loop = 1, PingPong = 2 };
 bool LoadValue(const DataValue& v, LoopMode& out, LoadContext& ctx);
 std::string SaveValue(LoopMode v);
