@@ -3,6 +3,7 @@
 #include "app/app_setup.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/options.h"
@@ -60,6 +61,13 @@ bool StartEngine(Engine& engine, const Options& options, std::string& error, int
     return false;
   }
   return true;
+}
+
+bool StartEngineOrReport(Engine& engine, const Options& options, int& status) {
+  std::string error;
+  if (StartEngine(engine, options, error, status)) return true;
+  std::fprintf(stderr, "mainline: %s\n", error.c_str());
+  return false;
 }
 
 }  // namespace ml

@@ -22,5 +22,7 @@ std::string AssetsDir(const Options& options);
 // the start scene (--scene or build index 0). False with `error` and the exit
 // status to use when something is wrong.
 bool StartEngine(Engine& engine, const Options& options, std::string& error, int& status);
+// StartEngine for the modes: the error goes to standard error as "mainline: ...".
+bool StartEngineOrReport(Engine& engine, const Options& options, int& status);
 
 }  // namespace ml

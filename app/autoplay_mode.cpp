@@ -14,13 +14,10 @@ namespace ml {
 
 int RunAutoplayMode(const Options& options) {
   Engine engine;
-  std::string error;
   int status = ExitOk;
-  if (!StartEngine(engine, options, error, status)) {
-    std::fprintf(stderr, "mainline: %s\n", error.c_str());
-    return status;
-  }
+  if (!StartEngineOrReport(engine, options, status)) return status;
   // Without the train catalogue there is nothing to drive: stop with its error.
+  std::string error;
   if (!PlayerBank::CheckLoadable(error)) {
     std::fprintf(stderr, "mainline: %s\n", error.c_str());
     return ExitFailed;

@@ -13,12 +13,8 @@ namespace ml {
 
 int RunHeadless(const Options& options) {
   Engine engine;
-  std::string error;
   int status = ExitOk;
-  if (!StartEngine(engine, options, error, status)) {
-    std::fprintf(stderr, "mainline: %s\n", error.c_str());
-    return status;
-  }
+  if (!StartEngineOrReport(engine, options, status)) return status;
   constexpr float FrameSeconds = 1.0f / 60.0f;
   const double seconds = options.afterSeconds >= 0.0 ? options.afterSeconds : 10.0;
   const long long frames = std::llround(seconds / FrameSeconds);

@@ -25,12 +25,8 @@ int RunWindow(const ml::Options& options) {
   std::string script;
   if (!options.script.empty() && !ml::ReadScriptFile(options, script)) return ml::ExitUsage;
   ml::Engine engine;
-  std::string error;
   int status = ml::ExitOk;
-  if (!ml::StartEngine(engine, options, error, status)) {
-    std::fprintf(stderr, "mainline: %s\n", error.c_str());
-    return status;
-  }
+  if (!ml::StartEngineOrReport(engine, options, status)) return status;
   ml::DesktopOptions desktop;
   desktop.fullscreen = options.fullscreen;
   desktop.width = options.width;

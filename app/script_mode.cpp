@@ -30,12 +30,8 @@ int RunScriptFile(const Options& options) {
   if (!ReadScriptFile(options, text)) return ExitUsage;
 
   Engine engine;
-  std::string error;
   int status = ExitOk;
-  if (!StartEngine(engine, options, error, status)) {
-    std::fprintf(stderr, "mainline: %s\n", error.c_str());
-    return status;
-  }
+  if (!StartEngineOrReport(engine, options, status)) return status;
   const int result = RunScript(engine, text, std::cout, options.script);
   engine.store.Flush();
   return result == 0 ? ExitOk : ExitFailed;

@@ -16,22 +16,6 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& b) {
       .Field("offset", &MeshRenderer::offset);
 }
 
-TrackStyle TrackRenderer::Style() const {
-  TrackStyle s;
-  s.gauge = gauge;
-  s.railWidth = railWidth;
-  s.railHeight = railHeight;
-  s.sleeperSpacing = sleeperSpacing;
-  s.sleeperLength = sleeperLength;
-  s.sleeperWidth = sleeperWidth;
-  s.sleeperHeight = sleeperHeight;
-  s.ballastWidth = ballastWidth;
-  s.railColor = railColor;
-  s.sleeperColor = sleeperColor;
-  s.ballastColor = ballastColor;
-  return s;
-}
-
 void TrackRenderer::Reflect(TypeBuilder<TrackRenderer>& b) {
   b.Field("gauge", &TrackRenderer::gauge)
       .Field("railWidth", &TrackRenderer::railWidth)

@@ -16,21 +16,11 @@ class TypeBuilder;
 // sleepers every `sleeperSpacing`, on a ballast bed `ballastWidth` wide (0: none),
 // all in world units. The mesh is rebuilt when the path or the look changes.
 // Without a Path on the object it draws nothing.
-class TrackRenderer : public Component {
+// The style's fields are the component's data fields, so their defaults live in
+// one place (TrackStyle).
+class TrackRenderer : public Component, public TrackStyle {
  public:
-  float gauge = 1.5f;
-  float railWidth = 0.12f;
-  float railHeight = 0.15f;
-  float sleeperSpacing = 0.8f;
-  float sleeperLength = 2.6f;
-  float sleeperWidth = 0.3f;
-  float sleeperHeight = 0.12f;
-  float ballastWidth = 3.4f;
-  glm::vec4 railColor{0.55f, 0.57f, 0.6f, 1.0f};
-  glm::vec4 sleeperColor{0.36f, 0.25f, 0.2f, 1.0f};
-  glm::vec4 ballastColor{0.45f, 0.43f, 0.4f, 1.0f};
-
-  TrackStyle Style() const;
+  const TrackStyle& Style() const { return *this; }
   static void Reflect(TypeBuilder<TrackRenderer>& b);
 };
 

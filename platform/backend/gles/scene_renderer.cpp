@@ -385,7 +385,7 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     Path* path = track->Enabled() ? track->Owner().GetComponent<Path>() : nullptr;
     if (!path) continue;
     const SplineCurve& curve = path->Curve();
-    const TrackStyle style = track->Style();
+    const TrackStyle& style = track->Style();
     Signature s;
     AddCurve(s, curve);
     s.Add(glm::vec4(style.gauge, style.railWidth, style.railHeight, style.sleeperSpacing));
