@@ -118,6 +118,7 @@ void Animator::Apply() {
 void Animator::Reflect(TypeBuilder<Animator>& b) {
   b.Field("clips", &Animator::clips)
       .Field("parameters", &Animator::parameters)
+      .Field("realTime", &Animator::realTime)
       .Op("SetEnabled", &Component::SetEnabled);
 }
 

@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/input/keyboard.h"
 #include "platform/input/virtual_axes.h"
 #include "platform/object/behaviour.h"
 #include "platform/object/scene_object.h"
@@ -156,6 +157,7 @@ class Engine {
   SettingsStore store;
   AssetStore assets;
   VirtualAxes axes;
+  Keyboard keys;  // what the desktop's keyboard reports; nothing elsewhere
   Random random;
   QualitySettings quality;
   LinkHandler links;
