@@ -1,9 +1,9 @@
 // Mainline. Copyright the Mainline developers.
 // Licensed under the MIT licence; see LICENSE.
-// The page around the game: the loading screen, the full-screen button on the
-// start-up and main menu screens, sound started by the first tap, persistent
+// The page around the game: the loading screen, sound resumed by a tap, persistent
 // storage, the offline cache's worker, and window.mainline, through which the
-// browser tests (and the console) talk to the running game.
+// browser tests (and the console) talk to the running game. Full screen is the
+// game's own button (the main menu's), which asks the browser through the program.
 'use strict';
 
 (function() {
@@ -12,7 +12,6 @@
   const status = document.getElementById('status');
   const progress = document.getElementById('progress');
   const messageBox = document.getElementById('message');
-  const fullscreenButton = document.getElementById('fullscreen');
 
   let firstFrameResolve;
   const mainline = {
@@ -66,35 +65,17 @@
     loading.classList.add('hidden');
   }
 
-  // The full-screen button: only on the first two scenes of the build list (the
-  // start-up and main menu screens), only where the browser can do it, and not
-  // while already full screen. Full screen needs the tap itself, so the button asks.
-  const canFullscreen = !!(document.fullscreenEnabled && document.documentElement.requestFullscreen);
-  function updateFullscreenButton() {
-    const onMenu = mainline.sceneIndex === 0 || mainline.sceneIndex === 1;
-    fullscreenButton.classList.toggle('hidden', !(canFullscreen && onMenu && !document.fullscreenElement));
-  }
-  fullscreenButton.addEventListener('click', () => {
-    document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(error => {
-      console.warn('web: full screen refused: ' + error);
-    });
-  });
-  document.addEventListener('fullscreenchange', updateFullscreenButton);
-
-  // Sound: the browser keeps it suspended until a tap; every tap resumes it until it runs.
-  function unlockAudio() {
+  // Sound: the browser keeps it suspended until a tap, and may suspend it again
+  // later while the page stays visible (a phone call, its own policy); every tap
+  // resumes whatever is suspended.
+  function resumeAudio() {
     if (!Module.mainlineResumeAudio) return;
-    Module.mainlineResumeAudio();
     const states = mainline.audioState();
-    if (states.length && states.every(s => s === 'running')) {
-      mainline.audioUnlocked = true;
-      for (const type of ['touchend', 'pointerup', 'mouseup', 'keydown']) {
-        document.removeEventListener(type, unlockAudio, true);
-      }
-    }
+    if (states.some(s => s === 'suspended' || s === 'interrupted')) Module.mainlineResumeAudio();
+    if (states.length && states.every(s => s === 'running')) mainline.audioUnlocked = true;
   }
   for (const type of ['touchend', 'pointerup', 'mouseup', 'keydown']) {
-    document.addEventListener(type, unlockAudio, { capture: true, passive: true });
+    document.addEventListener(type, resumeAudio, { capture: true, passive: true });
   }
 
   // No pinch or double-tap zoom, long-press menu or text selection on the page.
@@ -134,7 +115,6 @@
         mainline.sceneIndex = buildIndex;
         mainline.scenesSeen.push(name);
         document.body.dataset.scene = name;
-        updateFullscreenButton();
       },
       persisted() { mainline.persistCount++; },
       message: showMessage,

@@ -12,6 +12,8 @@ namespace ml {
 // query there reads false. The engine forgets this frame's presses at its end.
 class Keyboard {
  public:
+  bool present = false;  // the build reports keys (set by the desktop backend)
+
   void Press(char key);
   void Release(char key);
   // Held now.

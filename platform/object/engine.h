@@ -20,6 +20,7 @@
 #include "platform/time/frame_time.h"
 #include "platform/util/link_handler.h"
 #include "platform/util/quality_settings.h"
+#include "platform/util/screen_mode.h"
 #include "platform/util/random.h"
 
 namespace ml {
@@ -161,6 +162,7 @@ class Engine {
   Random random;
   QualitySettings quality;
   LinkHandler links;
+  ScreenMode screen;  // full screen and quitting, as the window or page allows
   int screenWidth = 1280;
   int screenHeight = 720;
   // Screen pixels at the edges that a notch, rounded corners or a home bar may

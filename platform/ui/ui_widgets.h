@@ -159,6 +159,9 @@ class Button : public Component, public PointerHandler {
   glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
   glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   bool isDefault = false;  // Enter presses it
+  // A desktop key that presses it ("Escape", "B", "S"): the topmost drawn button
+  // with the key gets the press.
+  std::string shortcut;
   // Runs `onClick` as a click would, when interactable and active; for scripts and data.
   void Press();
   void SetInteractable(bool value);

@@ -13,19 +13,36 @@
 namespace ml {
 namespace {
 
-// A HUD with a pause control and a default button, and a dialog (a later
-// canvas, on top) that can cover both. Each button writes its name into Status.
+// A HUD with a pause control, boost and shield buttons and a default button; a
+// pause panel (a later canvas) whose resume closes it; and a dialog on top of
+// everything that can cover all of them. Each button writes its name into Status.
 const char* HudScene = R"([
   { "name": "Hud", "components": [ { "type": "Canvas" } ], "children": [
     { "name": "Status", "components": [ { "type": "Text", "text": "" } ] },
     { "name": "PauseButton", "components": [
       { "type": "RectTransform", "position": [-400, -200], "size": [100, 100] }, { "type": "Image" },
-      { "type": "Button", "onClick": [ { "target": "/Hud/Status", "component": "Text", "op": "SetText", "arg": "pause" } ] } ] },
+      { "type": "Button", "shortcut": "Escape", "onClick": [
+        { "target": "/Hud/Status", "component": "Text", "op": "SetText", "arg": "pause" },
+        { "target": "/Panel", "op": "SetActive", "arg": true } ] } ] },
+    { "name": "Boost", "components": [
+      { "type": "RectTransform", "position": [-400, 200], "size": [100, 100] }, { "type": "Image" },
+      { "type": "Button", "shortcut": "B",
+        "onClick": [ { "target": "/Hud/Status", "component": "Text", "op": "SetText", "arg": "boost" } ] } ] },
+    { "name": "Shield", "components": [
+      { "type": "RectTransform", "position": [-250, 200], "size": [100, 100] }, { "type": "Image" },
+      { "type": "Button", "shortcut": "S",
+        "onClick": [ { "target": "/Hud/Status", "component": "Text", "op": "SetText", "arg": "shield" } ] } ] },
     { "name": "Next", "components": [
       { "type": "RectTransform", "position": [400, 200], "size": [100, 100] }, { "type": "Image" },
       { "type": "Button", "isDefault": true,
         "onClick": [ { "target": "/Hud/Status", "component": "Text", "op": "SetText", "arg": "next" } ] } ] } ] },
-  { "name": "Dialog", "active": false, "components": [ { "type": "Canvas", "sortOrder": 1 } ], "children": [
+  { "name": "Panel", "active": false, "components": [ { "type": "Canvas", "sortOrder": 1 } ], "children": [
+    { "name": "Resume", "components": [
+      { "type": "RectTransform", "size": [200, 100] }, { "type": "Image" },
+      { "type": "Button", "shortcut": "Escape", "isDefault": true, "onClick": [
+        { "target": "/Hud/Status", "component": "Text", "op": "SetText", "arg": "resume" },
+        { "target": "/Panel", "op": "SetActive", "arg": false } ] } ] } ] },
+  { "name": "Dialog", "active": false, "components": [ { "type": "Canvas", "sortOrder": 2 } ], "children": [
     { "name": "Cover", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0] },
       { "type": "Image" } ] } ] }
 ])";
@@ -33,6 +50,11 @@ const char* HudScene = R"([
 class DesktopInputTest : public test::EngineFixture {
  protected:
   std::string Status() { return engine->FindByPath("/Hud/Status")->GetComponent<Text>()->text; }
+  void Press(DesktopInput& input, int key) {
+    input.Key(key, true);
+    input.Key(key, false);
+    Frames(1);
+  }
 };
 
 TEST_F(DesktopInputTest, ThrottleKeysHoldTheAxisUntilTheLastIsReleased) {
@@ -50,23 +72,49 @@ TEST_F(DesktopInputTest, ThrottleKeysHoldTheAxisUntilTheLastIsReleased) {
   EXPECT_EQ(engine->axes.Get("Horizontal"), 0.0f);
 }
 
-TEST_F(DesktopInputTest, EscapeAndEnterPressTheirControlsOnlyWhenReachable) {
+TEST_F(DesktopInputTest, EscapeTogglesPauseAndKeysPressTheirControlsOnlyWhenReachable) {
   ASSERT_TRUE(LoadSceneText(HudScene));
   DesktopInput input(*engine);
-  input.Key(GLFW_KEY_ESCAPE, true);
-  Frames(1);
-  EXPECT_EQ(Status(), "pause");
-  input.Key(GLFW_KEY_ENTER, true);
-  Frames(1);
-  EXPECT_EQ(Status(), "next");
+  struct Step {
+    int key;
+    const char* status;
+    bool panelOpen;
+  };
+  const Step steps[] = {
+      {GLFW_KEY_ESCAPE, "pause", true},    // pauses
+      {GLFW_KEY_ENTER, "resume", false},   // the panel's default button is the one on top
+      {GLFW_KEY_ESCAPE, "pause", true},
+      {GLFW_KEY_ESCAPE, "resume", false},  // a second Escape resumes
+      {GLFW_KEY_ENTER, "next", false},
+      {GLFW_KEY_B, "boost", false},
+      {GLFW_KEY_S, "shield", false},
+  };
+  for (const Step& s : steps) {
+    Press(input, s.key);
+    EXPECT_EQ(Status(), s.status) << "key " << s.key;
+    EXPECT_EQ(engine->FindByPath("/Panel")->ActiveSelf(), s.panelOpen) << "key " << s.key;
+  }
 
-  // Covered by the dialog: neither key reaches the HUD.
+  // Covered by the dialog: no key reaches the HUD.
   engine->FindByPath("/Hud/Status")->GetComponent<Text>()->text = "";
   engine->FindByPath("/Dialog")->SetActive(true);
-  input.Key(GLFW_KEY_ESCAPE, true);
-  input.Key(GLFW_KEY_ENTER, true);
-  Frames(1);
+  for (int key : {GLFW_KEY_ESCAPE, GLFW_KEY_ENTER, GLFW_KEY_B, GLFW_KEY_S}) Press(input, key);
   EXPECT_EQ(Status(), "");
+}
+
+TEST_F(DesktopInputTest, LettersAndDigitsReachTheEngineKeyboard) {
+  ASSERT_TRUE(LoadSceneText(HudScene));
+  DesktopInput input(*engine);
+  input.Key(GLFW_KEY_G, true);
+  input.Key(GLFW_KEY_7, true);
+  EXPECT_TRUE(engine->keys.WentDown('G'));
+  EXPECT_TRUE(engine->keys.Held('7'));
+  Frames(1);
+  EXPECT_FALSE(engine->keys.WentDown('G')) << "a press is new for one frame";
+  EXPECT_TRUE(engine->keys.Held('G'));
+  input.ReleaseAll();
+  EXPECT_FALSE(engine->keys.Held('G'));
+  EXPECT_FALSE(engine->keys.Held('7'));
 }
 
 TEST_F(DesktopInputTest, MouseIsOneTouchPointer) {

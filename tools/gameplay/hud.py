@@ -28,7 +28,7 @@ button also calls the end operation: a purchase made while an effect runs ends i
 at once (the button is then free for the new unit). Decorations take no presses,
 so the throttle and the buttons under them stay usable."""
 
-from .rules import BOOST_SECONDS, GAME_MUSIC, SHIELD_SECONDS, TALK_SECONDS
+from .rules import BOOST_SECONDS, CAMERA_DISTANCE, CAMERA_RANGE, GAME_MUSIC, SHIELD_SECONDS, TALK_SECONDS
 from .scene import comp, obj
 
 HUD = "/HUD"
@@ -119,10 +119,15 @@ def show(target, shown=True):
 
 
 def button(name, caption, r, color, on_click, size=34, sprite="ui/button", glyph=None, caption_color=INK,
-           interactable=True, active=None, components=(), children=()):
+           interactable=True, active=None, components=(), children=(), key=None, default=False):
+    """`key` is a desktop shortcut ("Escape", "B", "S"); `default` makes it the one Enter presses."""
     b = comp("Button", onClick=list(on_click))
     if not interactable:
         b["interactable"] = False
+    if default:
+        b["isDefault"] = True
+    if key:
+        b["shortcut"] = key
     kids = []
     if glyph:
         kids.append(picture("Glyph", glyph, rect((0, 0.5), pivot=(0, 0.5), pos=(24, 0), size=(64, 64))))
@@ -148,7 +153,7 @@ def top_bar():
     return obj("TopBar", components=[rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 150), hit=False),
                                      image(NIGHT + "60")], children=[
         button("Pause", None, rect((0, 0), pivot=(0, 0), pos=(18, 22), size=(108, 108)), STEEL,
-               [hud_call("OnPauseBtn")], sprite="ui/button_round",
+               [hud_call("OnPauseBtn")], sprite="ui/button_round", key="Escape",
                children=[picture("Icon", "icons/pause", at(54, 54, 60, 60))]),
         obj("Progress", comment="The route so far, between the current level and the next.",
             components=[rect((0.5, 0), pivot=(0.5, 0), pos=(-22, 42), size=(300, 70)),
@@ -242,7 +247,8 @@ def effect_button(name, kind, x, y, start_op, end_op, trial):
     if trial:
         ring["components"][2]["enabled"] = False  # the lesson switches it on
     return button(name, None, at(x, y, 150, 150), color, [hud_call(start_op)], sprite="ui/button_round",
-                  interactable=not trial, active=False if trial else None, children=[
+                  interactable=not trial, active=False if trial else None, key="B" if kind == "boost" else "S",
+                  children=[
         picture("RingBack", "rings/ring_back", rect((0.5, 0.5), size=(198, 198))),
         ring,
         picture("Icon", f"icons/{kind}", rect((0.5, 0.5), size=(96, 96))),
@@ -324,6 +330,10 @@ def tutorial_cards():
                 label("Title", "TRIAL RUN", rect((0, 0), (1, 0.32), hit=False), 56, ACCENT),
                 label("Body", "Hold the lower right of the\nscreen to drive. Boost and\nshield lessons "
                               "wait along\nthe line.", rect((0, 0.3), (1, 0.95), hit=False), 30, INK),
+                # Only where there is a keyboard (the desktop).
+                obj("Keys", components=[rect((0, 1), (1, 1), pivot=(0.5, 0), pos=(0, 8), size=(0, 64), hit=False),
+                                        image(PANEL, "ui/panel"), comp("KeyboardOnly")], children=[
+                    label("Text", "SPACE drive   B boost   S shield   ESC pause", fill(False), 26, ACCENT)]),
                 obj("Fader", components=[comp("OnEventCall", blckScreen=fade)]),
             ]),
         tip("BoostTip", "TAP BOOST", "for a burst of speed", ORANGE, BOOST_Y - CONTROLS_HEIGHT),
@@ -351,7 +361,8 @@ def buy_dialog():
             buy_buttons("BuyTrial", [hud_call("BuyBoost"), hud_call("OnBoostEndForTrail"), hud_call("CheckAmountsTrail")],
                         [hud_call("BuyShield"), hud_call("OnShieldEndForTrail"), hud_call("CheckAmountsTrail")],
                         active=False),
-            button("Close", "CLOSE", rect((0.5, 0.88), size=(300, 84)), GREY, [show(f"{HUD}/BuyDialog", False)], 32),
+            button("Close", "CLOSE", rect((0.5, 0.88), size=(300, 84)), GREY, [show(f"{HUD}/BuyDialog", False)], 32,
+                   key="Escape", default=True),
         ]),
     ])
 
@@ -362,7 +373,8 @@ def out_of_cash():
             label("Title", "NOT ENOUGH CASH", rect((0, 0), (1, 0.3), hit=False), 46, "#ff8fa3"),
             label("Body", "A boost or a shield costs $100.\nCollect coins on the line!",
                   rect((0, 0.28), (1, 0.62), hit=False), 30, INK),
-            button("Ok", "OK", rect((0.5, 0.8), size=(260, 90)), GREEN, [show(f"{HUD}/OutOfCash", False)], 36),
+            button("Ok", "OK", rect((0.5, 0.8), size=(260, 90)), GREEN, [show(f"{HUD}/OutOfCash", False)], 36,
+                   key="Escape", default=True),
         ]),
     ])
 
@@ -375,7 +387,7 @@ def rate_prompt():
             label("Title", "ENJOYING THE RIDE?", top(190, 580, 60), 42, ACCENT),
             label("Body", "Rate the game and help\nother drivers find it.", top(256, 580, 90), 30, INK_DIM),
             button("Rate", "RATE NOW", top(372, 440, 96), GREEN, [hud_call("OnRateUs")], 38),
-            button("Later", "LATER", top(484, 440, 84), STEEL, [hud_call("RateLater")], 34),
+            button("Later", "LATER", top(484, 440, 84), STEEL, [hud_call("RateLater")], 34, key="Escape"),
             button("NoThanks", "NO THANKS", top(584, 440, 84), GREY, [hud_call("NoThanks")], 30),
         ]),
     ])
@@ -390,7 +402,7 @@ def pause_panel():
                               components=[comp("GraphicsLevel", _graphicsLevel=level_name)]))
     return obj("PausePanel", active=False, comment=(
         "The pause screen: the pause button opens it and freezes the game; resume unfreezes and closes it. Its "
-        "camera slider sets the follow camera (5 to 15), its music slider the gameplay music."),
+        "camera slider sets the follow camera (%g to %g), its music slider the gameplay music." % CAMERA_RANGE),
                components=[fill(), image(NIGHT + "e0"),
                            comp("CamSetter", onDeactivated=[], slider="Window/Camera"),
                            comp("BGMusicHandler", onDeactivated=[], slider="Window/Music")], children=[
@@ -403,13 +415,14 @@ def pause_panel():
                 label("Next", "1", rect((0.88, 0.5), size=(110, 50), hit=False), 40, "#8d99ae"),
             ]),
             button("Resume", "RESUME", top(148, 480, 100), GREEN,
-                   [hud_call("OnPausedScrn"), hud_call("OnResumeScrn")], 46),
+                   [hud_call("OnPausedScrn"), hud_call("OnResumeScrn")], 46, key="Escape", default=True),
             button("Restart", "RESTART", top(262, 234, 84, x=-123), ORANGE, [hud_call("OnRestart")], 32),
             button("MainMenu", "MAIN MENU", top(262, 234, 84, x=123), STEEL, [hud_call("OnMainMenu")], 30),
             label("MusicCaption", "MUSIC", top(366, 560, 56), 28, INK_DIM, 0),
             slider("Music", top(362, 380, 64, x=90), 0, 1, 0.6, [call(panel, "SetMusicVolume", "BGMusicHandler")]),
             label("CameraCaption", "CAMERA", top(446, 560, 56), 28, INK_DIM, 0),
-            slider("Camera", top(442, 380, 64, x=90), 5, 15, 5, [call(panel, "SetCam", "CamSetter")]),
+            slider("Camera", top(442, 380, 64, x=90), *CAMERA_RANGE, CAMERA_DISTANCE,
+                   [call(panel, "SetCam", "CamSetter")]),
             label("GraphicsCaption", "GRAPHICS", top(524, 560, 40), 28, INK_DIM, 0),
             obj("Graphics", components=[top(570, 580, 96, hit=False)], children=quality),
         ]),
@@ -442,6 +455,10 @@ def hud():
             banner(), tutorial_cards(), buy_dialog(), out_of_cash(), rate_prompt(), pause_panel(),
             obj("Fade", comment="Black, clear until a fade (OnEventCall) tweens its alpha.",
                 components=[fill(False), image("#00000000")]),
+            # The chosen camera distance is in force from the start (the level set-up's
+            # first frame, which activates the level's camera, runs before this one).
+            obj("StoredCamera", components=[comp("BrachAnimController", OnStartEvent=[
+                call(f"{h}/PausePanel", "ApplyStoredCam", "CamSetter")])]),
         ])
 
 

@@ -33,6 +33,11 @@ CASH_TEMPLATE = "templates/loot/finish_cash.json"
 FIREWORK_TEMPLATE = "templates/effects/firework.json"
 CAMERA_DISTANCE = 20.0    # the follow camera, behind and above the train (portrait screens)
 CAMERA_HEIGHT = 8.0
+# The camera-distance setting: one range for the main menu's slider and the pause
+# panel's, with the level's default distance inside it (both the follow distance
+# and the height take the slider's value).
+CAMERA_RANGE = (8.0, 30.0)
+assert CAMERA_RANGE[0] <= CAMERA_DISTANCE <= CAMERA_RANGE[1], "the default camera distance lies in the setting's range"
 CASH_POINT = (6.0, 8.0, 12.0)  # where the finish effects appear, beside the line past the finish
 # The finish cash is staged this far before the line: it is collected 0.1 s of real
 # time after it appears, and so must be counted before the finish pays the run out.

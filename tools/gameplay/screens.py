@@ -17,8 +17,11 @@ def label(name, anchor, size, text, font_size, color="#ffffff", align=1):
                                  comp("Text", text=text, fontSize=font_size, color=color, alignment=align)])
 
 
-def button(name, anchor, size, caption, color, on_click, font_size=30):
-    return obj(name, components=[rect(anchor, size=size), comp("Image", color=color), comp("Button", onClick=on_click)],
+def button(name, anchor, size, caption, color, on_click, font_size=30, default=False):
+    pressed = comp("Button", onClick=on_click)
+    if default:
+        pressed["isDefault"] = True  # Enter presses it
+    return obj(name, components=[rect(anchor, size=size), comp("Image", color=color), pressed],
                children=[obj("Label", components=[comp("Text", text=caption, fontSize=font_size, color="#ffffff")])])
 
 
@@ -51,7 +54,7 @@ def screens():
                 {"target": "/LevelComplete", "component": "LevelCompleteCanvas", "op": "GetDoubleXCash"},
                 {"target": f"{done}/DoubleCash", "component": "Button", "op": "SetInteractable", "arg": False}]),
             button("NextLevel", (0.5, 0.84), (420, 64), "NEXT LEVEL", "#2a9d8f", [
-                {"target": "/LevelComplete", "component": "LevelCompleteCanvas", "op": "OnNextLevel"}]),
+                {"target": "/LevelComplete", "component": "LevelCompleteCanvas", "op": "OnNextLevel"}], default=True),
             button("MainMenu", (0.5, 0.94), (420, 56), "MAIN MENU", "#577590", [
                 {"target": "/LevelComplete", "component": "LevelCompleteCanvas", "op": "OnMainMenu"}], 26),
         ]),
@@ -76,7 +79,7 @@ def screens():
                 # of an open pause panel is pressed too (a closed panel's button does nothing).
                 button("Revive", (0.5, 0.5), (360, 64), "REVIVE", "#2a9d8f", [
                     {"target": "/GameManager", "component": "GameManager", "op": "PlayerRevive"},
-                    {"target": "/HUD/PausePanel/Window/Resume", "component": "Button", "op": "Press"}]),
+                    {"target": "/HUD/PausePanel/Window/Resume", "component": "Button", "op": "Press"}], default=True),
                 button("NoThanks", (0.5, 0.8), (360, 56), "NO THANKS", "#6c757d", [
                     {"target": "/GameOver", "component": "LevelFailCanvas", "op": "NoReward"}], 26),
             ]),

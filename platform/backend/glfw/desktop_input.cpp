@@ -19,6 +19,11 @@ const char* ThrottleAxis = "Horizontal";
 
 bool IsThrottleKey(int key) { return key == GLFW_KEY_SPACE || key == GLFW_KEY_UP || key == GLFW_KEY_W; }
 
+// GLFW codes letters and digits by their character.
+bool IsCharacterKey(int key) {
+  return (key >= GLFW_KEY_A && key <= GLFW_KEY_Z) || (key >= GLFW_KEY_0 && key <= GLFW_KEY_9);
+}
+
 // The topmost drawn object with a button that `match` accepts.
 template <class Match>
 SceneObject* TopmostButton(Engine& engine, Match match) {
@@ -35,6 +40,10 @@ SceneObject* TopmostButton(Engine& engine, Match match) {
 }  // namespace
 
 void DesktopInput::Key(int key, bool down) {
+  if (IsCharacterKey(key)) {
+    if (down) engine.keys.Press(static_cast<char>(key));
+    else engine.keys.Release(static_cast<char>(key));
+  }
   if (IsThrottleKey(key)) {
     if (down) throttleKeys.insert(key);
     else throttleKeys.erase(key);
@@ -42,8 +51,14 @@ void DesktopInput::Key(int key, bool down) {
     return;
   }
   if (!down) return;
-  if (key == GLFW_KEY_ESCAPE) PressControl(PauseControl());
-  if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) PressControl(DefaultButton());
+  switch (key) {
+    case GLFW_KEY_ESCAPE: PressControl(ShortcutButton("Escape")); break;
+    case GLFW_KEY_ENTER:
+    case GLFW_KEY_KP_ENTER: PressControl(DefaultButton()); break;
+    case GLFW_KEY_B: PressControl(ShortcutButton("B")); break;
+    case GLFW_KEY_S: PressControl(ShortcutButton("S")); break;
+    default: break;
+  }
 }
 
 void DesktopInput::MouseButton(bool down, const glm::vec2& position) {
@@ -69,22 +84,32 @@ void DesktopInput::PollGamepad() {
   const bool throttle = state.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] > -0.5f || state.buttons[GLFW_GAMEPAD_BUTTON_A];
   if (throttle != gamepadThrottle) engine.axes.Set(ThrottleAxis, throttle ? 1.0f : 0.0f, "gamepad");
   gamepadThrottle = throttle;
-  const bool start = state.buttons[GLFW_GAMEPAD_BUTTON_START] == GLFW_PRESS;
-  if (start && !gamepadStartDown) PressControl(PauseControl());
-  gamepadStartDown = start;
+  // Each button presses its control as it goes down.
+  const struct {
+    int button;
+    const char* shortcut;
+  } presses[3] = {{GLFW_GAMEPAD_BUTTON_START, "Escape"},
+                  {GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER, "B"},
+                  {GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, "S"}};
+  for (int i = 0; i < 3; ++i) {
+    const bool down = state.buttons[presses[i].button] == GLFW_PRESS;
+    if (down && !gamepadDown[i]) PressControl(ShortcutButton(presses[i].shortcut));
+    gamepadDown[i] = down;
+  }
 }
 
 void DesktopInput::ReleaseAll() {
   throttleKeys.clear();
   engine.axes.Set(ThrottleAxis, 0.0f, "keyboard");
+  engine.keys.ReleaseAll();
   if (mouseDown) {
     if (UiSystem* ui = engine.Service<UiSystem>()) ui->PointerUp(glm::vec2(-1.0f));
     mouseDown = false;
   }
 }
 
-SceneObject* DesktopInput::PauseControl() const {
-  return TopmostButton(engine, [](SceneObject& o, Button&) { return o.name.find("Pause") != std::string::npos; });
+SceneObject* DesktopInput::ShortcutButton(const std::string& shortcut) const {
+  return TopmostButton(engine, [&shortcut](SceneObject&, Button& b) { return b.shortcut == shortcut; });
 }
 
 SceneObject* DesktopInput::DefaultButton() const {

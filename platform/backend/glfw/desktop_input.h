@@ -3,6 +3,7 @@
 #pragma once
 
 #include <set>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -11,14 +12,18 @@ namespace ml {
 class Engine;
 class SceneObject;
 
-// Turns desktop input into the game's touch input and axes:
+// Turns desktop input into the game's touch input, axes and keys:
 //   left mouse button   one touch pointer: press, drag and release through the UI
 //   Space, Up, W        hold the throttle ("Horizontal" at 1 from "keyboard")
-//   Escape              presses the pause control: the topmost drawn button whose
-//                       object's name contains "Pause"
+//   Escape              presses the topmost drawn button whose shortcut is "Escape":
+//                       the pause button, or over it the pause panel's resume, or
+//                       an open dialog's close button
 //   Enter               presses the topmost drawn button marked isDefault
+//   B, S                press the topmost drawn button with shortcut "B" (boost) / "S" (shield)
+//   letters, digits     are also reported to the engine's keyboard (Engine::keys)
 //   gamepad             right trigger or the south button hold the throttle
-//                       ("gamepad"); start presses the pause control
+//                       ("gamepad"); start is Escape; the right and left shoulder
+//                       buttons are B and S
 // Presses go through the UI's pointer routing (a click at the button's centre),
 // so a covered or hidden button is not pressed. Positions are framebuffer pixels
 // from the top left. Keys are GLFW key codes.
@@ -34,8 +39,9 @@ class DesktopInput {
   // Lets go of everything held (the window lost focus).
   void ReleaseAll();
 
-  // The topmost drawn button that Escape or Enter would press, or null.
-  SceneObject* PauseControl() const;
+  // The topmost drawn button with this shortcut ("Escape", "B", "S"), or null.
+  SceneObject* ShortcutButton(const std::string& shortcut) const;
+  // The topmost drawn button that Enter would press, or null.
   SceneObject* DefaultButton() const;
 
  private:
@@ -43,8 +49,9 @@ class DesktopInput {
   Engine& engine;
   std::set<int> throttleKeys;
   bool mouseDown = false;
-  bool gamepadStartDown = false;
   bool gamepadThrottle = false;
+  // Gamepad buttons held at the last poll: start, right and left shoulder.
+  bool gamepadDown[3] = {false, false, false};
 };
 
 }  // namespace ml

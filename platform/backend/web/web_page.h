@@ -21,6 +21,12 @@ void ml_web_scene_changed(const char* name, int buildIndex);
 void ml_web_first_frame();
 // Shows a message over the canvas (no WebGL 2, the game ended).
 void ml_web_message(const char* text);
+// Opens `url` in a new tab without an opener; 0 when the browser refused.
+int ml_web_open_url(const char* url);
+// 1 when the browser lets the page go full screen.
+int ml_web_can_fullscreen();
+// Asks for full screen, or leaves it; 0 when the browser has no full screen.
+int ml_web_toggle_fullscreen();
 }
 
 namespace ml {
