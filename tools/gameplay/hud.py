@@ -332,7 +332,7 @@ def tutorial_cards():
                               "wait along\nthe line.", rect((0, 0.3), (1, 0.95), hit=False), 30, INK),
                 # Only where there is a keyboard (the desktop).
                 obj("Keys", components=[rect((0, 1), (1, 1), pivot=(0.5, 0), pos=(0, 8), size=(0, 64), hit=False),
-                                        image(PANEL, "ui/panel"), comp("KeyboardOnly")], children=[
+                                        image(PANEL + "f0"), comp("KeyboardOnly")], children=[
                     label("Text", "SPACE drive   B boost   S shield   ESC pause", fill(False), 26, ACCENT)]),
                 obj("Fader", components=[comp("OnEventCall", blckScreen=fade)]),
             ]),
