@@ -10,6 +10,7 @@
 #include "core/register_game_types.h"
 #include "platform/engine_setup.h"
 #include "platform/object/engine.h"
+#include "settings/access_options.h"
 
 namespace ml {
 
@@ -38,6 +39,7 @@ bool StartEngine(Engine& engine, const Options& options, std::string& error, int
     return false;
   }
   if (options.fresh) engine.store.ResetForTests();
+  ApplyAccessOptions(engine);
   if (options.width > 0) engine.screenWidth = options.width;
   if (options.height > 0) engine.screenHeight = options.height;
 

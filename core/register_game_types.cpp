@@ -8,6 +8,7 @@
 #include "core/level_fail_canvas.h"
 #include "core/level_manager.h"
 #include "core/player_controls.h"
+#include "core/throttle_cruise.h"
 #include "frontend/integration_daily_rewards.h"
 #include "frontend/integration_timed_rewards.h"
 #include "frontend/level_selection.h"
@@ -68,6 +69,8 @@ void RegisterGameTypes() {
   // Level play.
   r.Add<LevelManager, Behaviour>("LevelManager");
   r.Add<PlayerControls, Behaviour>("PlayerControls");
+  r.Add<ThrottleCruise, Behaviour>("ThrottleCruise");
+  r.Add<ThrottleCruise, Behaviour>("ThrottleCruise");
   r.Add<GameManager, Behaviour>("GameManager");
   r.Add<LevelCompleteCanvas, Behaviour>("LevelCompleteCanvas");
   r.Add<LevelFailCanvas, Behaviour>("LevelFailCanvas");

@@ -11,12 +11,15 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/input/key_bindings.h"
 #include "platform/input/virtual_axes.h"
 #include "platform/object/behaviour.h"
 #include "platform/object/scene_object.h"
 #include "platform/scene/asset_store.h"
 #include "platform/store/settings_store.h"
 #include "platform/time/frame_time.h"
+#include "platform/util/captions.h"
+#include "platform/util/haptics.h"
 #include "platform/util/link_handler.h"
 #include "platform/util/quality_settings.h"
 #include "platform/util/random.h"
@@ -156,9 +159,13 @@ class Engine {
   SettingsStore store;
   AssetStore assets;
   VirtualAxes axes;
+  KeyBindings keys;
+  float textScale = 1.0f;  // the player's text size, multiplied into every text
   Random random;
   QualitySettings quality;
   LinkHandler links;
+  Captions captions;
+  Haptics haptics;
   int screenWidth = 1280;
   int screenHeight = 720;
   bool quitRequested = false;
