@@ -40,6 +40,7 @@ bool StartEngine(Engine& engine, const Options& options, std::string& error, int
   }
   if (options.fresh) engine.store.ResetForTests();
   ApplyAccessOptions(engine);
+  engine.onSceneSwitched = [](Engine& e) { ApplyAccessOptions(e); };
   if (options.width > 0) engine.screenWidth = options.width;
   if (options.height > 0) engine.screenHeight = options.height;
 

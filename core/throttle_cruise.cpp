@@ -25,6 +25,14 @@ void ThrottleCruise::OnFrame() {
   auto* controls = Owner().GetComponent<PlayerControls>();
   if (!controls) return;
   const bool down = engine.axes.GetPressed(Throttle, Source) >= 0.5f;
+  const int count = engine.axes.Presses(Throttle, Source);
+  // A press and release between two frames is a tap this frame never saw held.
+  const bool unseenTap = count != presses && !down && !pressed;
+  presses = count;
+  if (unseenTap) {
+    pressed = true;
+    pressSeconds = 0.0f;
+  }
   if (down) {
     if (!pressed) pressSeconds = 0.0f;
     pressSeconds += engine.time.deltaTime;

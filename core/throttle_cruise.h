@@ -29,6 +29,7 @@ class ThrottleCruise : public Behaviour {
   void Hold(float value);
   bool pressed = false;
   float pressSeconds = 0.0f;
+  int presses = 0;  // the axis's press count last frame
 };
 
 }  // namespace ml

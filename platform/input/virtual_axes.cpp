@@ -3,6 +3,7 @@
 #include "platform/input/virtual_axes.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace ml {
@@ -34,11 +35,24 @@ void VirtualAxes::Set(const std::string& axis, float value, const std::string& s
   if (!std::isfinite(value)) value = 0.0f;
   value = std::clamp(value, -1.0f, 1.0f);
   float& held = values[axis][source];
-  if (Mode(axis) == AxisMode::Toggle && held == 0.0f && value != 0.0f) {
-    float& on = latched[axis];
-    on = on != 0.0f ? 0.0f : value;
+  if (held == 0.0f && value != 0.0f) {
+    int& count = presses[axis][source];
+    if (count < INT_MAX) ++count;
+    if (Mode(axis) == AxisMode::Toggle) {
+      float& on = latched[axis];
+      on = on != 0.0f ? 0.0f : value;
+    }
   }
   held = value;
+}
+
+int VirtualAxes::Presses(const std::string& axis, const std::string& except) const {
+  auto it = presses.find(axis);
+  if (it == presses.end()) return 0;
+  long long sum = 0;
+  for (const auto& [source, n] : it->second)
+    if (source != except) sum += n;
+  return static_cast<int>(std::min<long long>(sum, INT_MAX));
 }
 
 void VirtualAxes::SetMode(const std::string& axis, AxisMode mode) {

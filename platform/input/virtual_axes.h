@@ -24,6 +24,9 @@ class VirtualAxes {
   // The axis as its sources other than `source` hold it, ignoring the mode: what the
   // player is pressing, for a driver that writes under `source`.
   float GetPressed(const std::string& axis, const std::string& except) const;
+  // How many presses (a source going from 0 to a value) the axis has had from its
+  // sources other than `except`: a press and release within one frame still counts.
+  int Presses(const std::string& axis, const std::string& except) const;
   // Sets the value `source` holds on `axis`, clamped to -1..1.
   void Set(const std::string& axis, float value, const std::string& source = "default");
   // Changing the mode lets go of a toggled value.
@@ -32,12 +35,14 @@ class VirtualAxes {
   void Clear() {
     values.clear();
     latched.clear();
+    presses.clear();
   }
 
  private:
   std::map<std::string, std::map<std::string, float>> values;
   std::map<std::string, AxisMode> modes;
   std::map<std::string, float> latched;  // toggled value per axis
+  std::map<std::string, std::map<std::string, int>> presses;
 };
 
 }  // namespace ml

@@ -71,6 +71,9 @@ class Engine {
   void Step(float realDeltaSeconds);
   // The renderer's drawing call, run at the end of each Step.
   std::function<void(Engine&)> draw;
+  // Called once a scene has replaced the last one, before its first frame (the game
+  // re-applies the player's options there).
+  std::function<void(Engine&)> onSceneSwitched;
 
   // Clocks.
   FrameTime time;
