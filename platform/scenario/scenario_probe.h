@@ -84,6 +84,8 @@ class ScenarioProbes {
 void AddEngineProbes(ScenarioProbes& probes);
 // The probes of services: animation parameters and the audio listener.
 void AddServiceProbes(ScenarioProbes& probes);
+// The probes of captions, vibration and text size.
+void AddAccessProbes(ScenarioProbes& probes);
 
 // Presses and releases a UI button through the pointer event path. False with
 // `error` when the UI service is absent or the object cannot be clicked (hidden,

@@ -97,7 +97,7 @@ std::vector<LayoutProblem> CheckLayout(Engine& engine, const LayoutRules& rules,
     if (IsControl(*o) && !hidden(i, rt->screenRect, o)) controls.push_back({o, i, rt->screenRect});
     const Text* text = o->GetComponent<Text>();
     if (!text || !text->Enabled() || text->text.empty() || text->color.w <= 0.0f) continue;
-    const float pixels = text->fontSize * rt->unitScale.y;
+    const float pixels = text->PixelSize(*rt);
     const TextSetting set = SetText(text->text, rt->screenRect, pixels, text->alignment, font);
     // Wholly off the screen (a swipe panel's other pages) is not seen.
     if (set.lines.empty() || !Overlap(set.ink, screen, 0.0f) || hidden(i, set.ink, o)) continue;

@@ -96,6 +96,11 @@ void Text::Reflect(TypeBuilder<Text>& b) {
       .Op("SetText", &Text::SetText);
 }
 
+float Text::PixelSize(const RectTransform& rect) const {
+  const float scale = Engine::HasCurrent() ? Engine::Current().textScale : 1.0f;
+  return fontSize * rect.unitScale.y * (scale > 0.0f ? scale : 1.0f);
+}
+
 void Image::SetFillAmount(float value) {
   if (std::isfinite(value)) fillAmount = std::clamp(value, 0.0f, 1.0f);
 }

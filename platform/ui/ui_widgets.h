@@ -119,6 +119,9 @@ class Text : public Component {
   int alignment = 1;  // 0 left, 1 centre, 2 right
   const Font* font = nullptr;
   void SetText(const std::string& value) { text = value; }
+  // The height the label is set at on screen: fontSize x the rectangle's unit
+  // scale x the player's text size (Engine::textScale).
+  float PixelSize(const RectTransform& rect) const;
   static void Reflect(TypeBuilder<Text>& b);
 };
 
