@@ -46,7 +46,7 @@ void AddAccessProbes(ScenarioProbes& probes) {
     const Text* text = o->GetComponent<Text>();
     const RectTransform* rt = o->GetComponent<RectTransform>();
     if (!text || !rt) return q.Fail(q.request.Path() + "/textPixels: \"" + o->Path() + "\" has no label");
-    value = SaveValue(text->PixelSize(*rt));
+    value = SaveValue(text->PixelSize(*rt, q.engine.screenWidth, q.engine.screenHeight));
     return true;
   };
   probes.Add(textPixels);

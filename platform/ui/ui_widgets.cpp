@@ -90,15 +90,16 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& b) {
 void Text::Reflect(TypeBuilder<Text>& b) {
   b.Field("text", &Text::text)
       .Field("fontSize", &Text::fontSize)
+      .Field("landscapeFontSize", &Text::landscapeFontSize)
       .Field("color", &Text::color)
       .Field("alignment", &Text::alignment)
       .Field("font", &Text::font)
       .Op("SetText", &Text::SetText);
 }
 
-float Text::PixelSize(const RectTransform& rect) const {
+float Text::PixelSize(const RectTransform& rect, int width, int height) const {
   const float scale = Engine::HasCurrent() ? Engine::Current().textScale : 1.0f;
-  return fontSize * rect.unitScale.y * (scale > 0.0f ? scale : 1.0f);
+  return SizeOn(width, height) * rect.unitScale.y * (scale > 0.0f ? scale : 1.0f);
 }
 
 void Image::SetFillAmount(float value) {
