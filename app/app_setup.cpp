@@ -10,6 +10,7 @@
 #include "core/register_game_types.h"
 #include "platform/engine_setup.h"
 #include "platform/object/engine.h"
+#include "settings/access_keys.h"
 #include "settings/access_options.h"
 
 namespace ml {
@@ -39,6 +40,7 @@ bool StartEngine(Engine& engine, const Options& options, std::string& error, int
     return false;
   }
   if (options.fresh) engine.store.ResetForTests();
+  if (options.textSize >= 0) engine.store.SetInt(keys::TextSize, options.textSize);
   ApplyAccessOptions(engine);
   engine.onSceneSwitched = [](Engine& e) { ApplyAccessOptions(e); };
   if (options.width > 0) engine.screenWidth = options.width;

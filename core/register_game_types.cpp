@@ -33,6 +33,7 @@
 #include "settings/bg_music_handler.h"
 #include "settings/cam_setter.h"
 #include "settings/game_play_music_handler.h"
+#include "settings/options_panel.h"
 #include "settings/graphics_level.h"
 #include "settings/set_time_volume.h"
 #include "ui/page_swiper.h"
@@ -119,6 +120,7 @@ void RegisterGameTypes() {
   r.Add<SetTimeVolume, Behaviour>("SetTimeVolume");
   r.Add<GraphicsLevel, Behaviour>("GraphicsLevel");
   r.Add<CamSetter, Behaviour>("CamSetter");
+  r.Add<OptionsPanel, Behaviour>("OptionsPanel");
   // Touch paging.
   r.Add<PageSwiper, Behaviour>("PageSwiper");
   r.Add<TestEventListener, Behaviour>("TestEventListener");

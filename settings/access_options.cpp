@@ -15,7 +15,7 @@ namespace ml {
 
 namespace {
 
-constexpr float TextScales[] = {1.0f, 1.15f, 1.3f, 1.5f};
+constexpr float TextScales[] = {1.0f, 1.1f, 1.2f, 1.3f};
 constexpr int TextSteps = static_cast<int>(sizeof TextScales / sizeof TextScales[0]);
 
 // What a player who cannot hear is told when these sounds start.

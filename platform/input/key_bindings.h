@@ -25,6 +25,11 @@ struct KeyBindings {
   int shield = 'S';
   int pause = 'P';
 
+  // Rebinding: while `capturing` the window gives its next key press to `captured`
+  // (a code, or -1 for a key that cannot be bound) instead of the game.
+  bool capturing = false;
+  int captured = 0;
+
   // A code a player may bind: a letter, a digit, Space, Tab or an arrow key.
   static bool Bindable(int code);
   // "Space", "B", "Left", ...; "?" for a code that is not bindable.

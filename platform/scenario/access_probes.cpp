@@ -36,7 +36,9 @@ void AddAccessProbes(ScenarioProbes& probes) {
   };
   probes.Add(haptics);
 
-  // {"textPixels": sel} the height in screen pixels the object's label is set at.
+  // {"textPixels": sel} the height in screen pixels the object's label is asked for:
+  // its size x the player's text size (the drawn label may be smaller where its
+  // rectangle has no room).
   ScenarioProbe textPixels;
   textPixels.key = "textPixels";
   textPixels.selectors = {"textPixels"};
@@ -46,7 +48,7 @@ void AddAccessProbes(ScenarioProbes& probes) {
     const Text* text = o->GetComponent<Text>();
     const RectTransform* rt = o->GetComponent<RectTransform>();
     if (!text || !rt) return q.Fail(q.request.Path() + "/textPixels: \"" + o->Path() + "\" has no label");
-    value = SaveValue(text->PixelSize(*rt, q.engine.screenWidth, q.engine.screenHeight));
+    value = SaveValue(text->PixelSize(*rt, q.engine.screenWidth, q.engine.screenHeight) * q.engine.textScale);
     return true;
   };
   probes.Add(textPixels);

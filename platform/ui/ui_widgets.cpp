@@ -98,8 +98,7 @@ void Text::Reflect(TypeBuilder<Text>& b) {
 }
 
 float Text::PixelSize(const RectTransform& rect, int width, int height) const {
-  const float scale = Engine::HasCurrent() ? Engine::Current().textScale : 1.0f;
-  return SizeOn(width, height) * rect.unitScale.y * (scale > 0.0f ? scale : 1.0f);
+  return SizeOn(width, height) * rect.unitScale.y;
 }
 
 void Image::SetFillAmount(float value) {
