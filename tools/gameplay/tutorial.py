@@ -6,7 +6,7 @@ Under `Level_00/Tutorial` (active only while the trial level is played):
 
     Tutorial       TrialLevel (the lesson steps) and an EventScript whose activation
                    shows the welcome card and swaps the buy dialog's buttons for the
-                   trial ones (a trial purchase also re-arms the trial ring)
+                   trial ones (a trial purchase also rewrites the trial counters)
     Welcome        trigger a little way in: the screen fades to black and back
                    (OnEventCall.OnFadeIn), taking the welcome card away
     <Kind>Lesson   one per lesson of the description: holds the train
