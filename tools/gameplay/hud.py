@@ -6,6 +6,8 @@
     Money           the run's cash (the loot totals write it)
     SpeedLines      streaks down the screen edges while a boost runs
     ShieldOverlay   a blue wash and frame while a shield runs
+    Fade            the trial's fades: a vignette that darkens the view's edges and
+                    leaves the track in the middle in sight
     Throttle        the lower right quarter: hold to drive
     HoldHint        the trial level's "hold here" hint over the throttle
     Controls        boost and shield buttons (lower left) with their stock counters and
@@ -17,7 +19,6 @@
     OutOfCash       when neither the stored cash nor the run's cash holds $100
     RateUs          the rate prompt (levels 3 and 10)
     PausePanel      resume, restart, main menu; music, camera and graphics settings
-    Fade            the full-screen black the trial's fades use
 
 Rings: each ring's Animator starts at "RingFill" 0 (full, ready). The HUD sets 1 at
 a start: the ring empties over the effect's period (BOOST_SECONDS, SHIELD_SECONDS)
@@ -436,11 +437,15 @@ def hud():
                     comp("ProgressHandler", currentMission=f"{h}/PausePanel/Window/Levels/Current",
                          targetMission=f"{h}/PausePanel/Window/Levels/Next")],
         children=[
-            speed_lines(), shield_overlay(), throttle(), hold_hint(), top_bar(), money(), controls(), rider_talk(),
-            banner(), tutorial_cards(), buy_dialog(), out_of_cash(), rate_prompt(), pause_panel(),
-            obj("Fade", comment="Black, clear until a fade (OnEventCall) tweens its alpha.",
-                components=[fill(False), image("#00000000")]),
+            # Overlays first: every panel opened over them is drawn above them.
+            speed_lines(), shield_overlay(), fade(), throttle(), hold_hint(), top_bar(), money(), controls(),
+            rider_talk(), banner(), tutorial_cards(), buy_dialog(), out_of_cash(), rate_prompt(), pause_panel(),
         ])
+
+
+def fade():
+    return obj("Fade", comment="Clear until a fade (OnEventCall) tweens its alpha; at full alpha a dark vignette.",
+               components=[fill(False), image("#00000000", "ui/vignette")])
 
 
 def game_music():

@@ -333,7 +333,7 @@ def trial_scenario(level, trains):
         until({"field": "gameStarted", "object": {"type": "GameManager"}}, 1.2),
         until({"active": "/HUD/Tutorial/Welcome"}, 6, "the welcome trigger fades the card away", equals=False),
         expect(field("color", "/HUD/Fade", "Image"), near=[0, 0, 0, 1], tolerance=0.1,
-               comment="the screen is black when the card goes"),
+               comment="the fade is at its darkest when the card goes"),
         {"run": 1.1},
         expect(field("color", "/HUD/Fade", "Image"), near=[0, 0, 0, 0], tolerance=0.05, comment="and clear again"),
         until(player_field("brake"), boost["frame"] * DT, "the boost lesson holds the train"),
