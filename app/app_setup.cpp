@@ -10,7 +10,7 @@
 #include "game/register_game_types.h"
 #include "platform/engine_setup.h"
 #include "platform/object/engine.h"
-#include "settings/access_keys.h"
+#include "core/option_keys.h"
 #include "settings/access_options.h"
 
 namespace ml {

@@ -8,7 +8,7 @@
 #include "platform/reflect/type_builder.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_widgets.h"
-#include "settings/access_keys.h"
+#include "core/option_keys.h"
 
 namespace ml {
 

@@ -71,7 +71,6 @@ void RegisterGameTypes() {
   r.Add<LevelManager, Behaviour>("LevelManager");
   r.Add<PlayerControls, Behaviour>("PlayerControls");
   r.Add<ThrottleCruise, Behaviour>("ThrottleCruise");
-  r.Add<ThrottleCruise, Behaviour>("ThrottleCruise");
   r.Add<GameManager, Behaviour>("GameManager");
   r.Add<LevelCompleteCanvas, Behaviour>("LevelCompleteCanvas");
   r.Add<LevelFailCanvas, Behaviour>("LevelFailCanvas");

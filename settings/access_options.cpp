@@ -9,7 +9,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/log/log.h"
 #include "platform/object/engine.h"
-#include "settings/access_keys.h"
+#include "core/option_keys.h"
 
 namespace ml {
 

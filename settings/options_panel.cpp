@@ -9,7 +9,7 @@
 #include "platform/object/engine.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/ui/ui_widgets.h"
-#include "settings/access_keys.h"
+#include "core/option_keys.h"
 #include "settings/access_options.h"
 
 namespace ml {
