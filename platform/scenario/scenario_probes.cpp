@@ -17,6 +17,7 @@ ScenarioProbes::ScenarioProbes() {
   AddEngineProbes(*this);
   AddServiceProbes(*this);
   AddAccessProbes(*this);
+  AddCounterProbes(*this);
 }
 
 void ScenarioProbes::Add(ScenarioProbe probe) {
