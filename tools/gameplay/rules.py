@@ -19,6 +19,8 @@ ROAD_LEAD = 90.0          # road before and after the track, at least
 ROAD_CLEARANCE = 14.0     # a road keeps this far from the track away from its crossing
 MIN_MARGIN = 0.4          # seconds between a held-throttle train and any vehicle at a crossing
 PAD = 0.5                 # added round both boxes when timing a crossing
+MEET_OVERLAP = 0.2        # seconds a held-throttle train overlaps a vehicle at a crossing that meets it
+WARN_TIME = 2.0           # a crossing's lights flash from this long before a vehicle is due
 
 # The level-to-train table of the level setup; other levels play the chosen train.
 LEVEL_TRAIN = {1: 0, 2: 0, 3: 0, 4: 0, 5: 2, 6: 6, 7: 6, 8: 6, 9: 6, 10: 7, 11: 9, 12: 9, 13: 9, 14: 9,
