@@ -129,6 +129,8 @@ void PlayerControls::Crash(const TriggerContact& contact) {
   // No further contact: no second crash, no finish.
   SetColliderEnabled(false);
   if (SceneObject* smoke = smokeParticles.Get()) smoke->SetActive(true);
+  // The engine falls silent with the wreck; the revive starts it again.
+  if (AudioSource* engineSound = mySource.Get()) engineSound->Stop();
   OnHorn();
   OnCrashSound();
   OnSkidSound();
@@ -146,8 +148,15 @@ Routine PlayerControls::OnGameOver() {
 void PlayerControls::GameManager_OnRevive() {
   if (SceneObject* smoke = smokeParticles.Get()) smoke->SetActive(false);
   SetCrashed(0);
+  // The wreck is switched off before the collider comes back: destruction waits for
+  // the end of the frame, and this frame's contacts would find it still overlapping
+  // the train (it stays put while the game is paused) and crash it again.
+  if (SceneObject* vehicle = otherVeh.Get()) {
+    vehicle->SetActive(false);
+    Engine::Current().Destroy(vehicle);
+  }
   SetColliderEnabled(true);
-  if (SceneObject* vehicle = otherVeh.Get()) Engine::Current().Destroy(vehicle);
+  if (AudioSource* engineSound = mySource.Get()) engineSound->Play();
   PauseTweens(false);
 }
 

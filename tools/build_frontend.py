@@ -768,12 +768,12 @@ def player_selection():
             box("PillarL", [-22, 7, -12], [1.2, 14, 1.2], "#5d4037"),
             box("PillarR", [22, 7, -12], [1.2, 14, 1.2], "#5d4037")]),
         O("PreviewCamera", C("Camera", clearColor="#c9d6e3", farClip=600),
-          C("FreeLookCameraRig", target=R("spawn"), distance=30, pivotHeight=2.2, yaw=-60, pitch=14,
-            autoTurnSpeed=14)),
+          C("FreeLookCameraRig", target=R("spawn"), distance=21, pivotHeight=1.8, yaw=-60, pitch=11,
+            autoTurnSpeed=18)),
     ]
     ui = O("Canvas", canvas(), children=[
         O("ShadeTop", band(0, 130), image(NIGHT + "d8")),
-        O("ShadeBottom", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 330)), image(NIGHT + "d8")),
+        O("ShadeBottom", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 420)), image(NIGHT + "d8")),
         column(
             button("Menu", "MENU", cell(0, 0, 22, 86, first=0, last=0.3), GREY,
                    [call(R("menuLoader"), "OnScnLoad", "SceneLoader")], 28, glyph="icons/back", glyph_size=40),
@@ -790,6 +790,7 @@ def player_selection():
             button("Next", None, rect((1, 1), pivot=(1, 1), pos=(-8, -172), size=(116, 116)), ARROW,
                    [call(select, "PositiveIndex", "PlayerSelectManager")], sprite=ROUND, glyph="icons/next",
                    glyph_size=64),
+            label("TrainInfo", "", bottom(300, 600, 110), 38, ACCENT, ident="trainInfo"),
             button("Buy", None, bottom(170, 354, 120), GREEN, [call(select, "BuyPlayer", "PlayerSelectManager")],
                    ident="buy", children=[
                        # The price changes with the train: the coin keeps to the left.
@@ -818,7 +819,7 @@ def player_selection():
             O("MenuLoader", C("SceneLoader", scnName="MainMenu"), ident="menuLoader"),
             O("Select", C("PlayerSelectManager", playerSpawnLocation=R("spawn"), buyCarButton=R("buy"),
                           playerPrice=R("price"), selectButton=R("selectBtn"), currency=R("cash"),
-                          outOfCash=R("outOfCash")), ident="select"),
+                          outOfCash=R("outOfCash"), trainInfo=R("trainInfo")), ident="select"),
             ui,
         ],
     }

@@ -76,7 +76,10 @@ TEST_F(RunFlowTest, ACrashBecomesGameOverAndARevivePicksTheRunUp) {
   SetThrottle(1.0f);
   Run(0.5);
   const double contact = engine->time.realTime;
+  AudioSource* engineSound = Train()->GetComponent<AudioSource>();
+  ASSERT_TRUE(engineSound && engineSound->IsPlaying());
   Ref<SceneObject> wreck = Crash();
+  EXPECT_FALSE(engineSound->IsPlaying()) << "the engine falls silent at the crash";
 
   Frames(89);
   EXPECT_TRUE(crashes.at.empty());
@@ -112,6 +115,7 @@ TEST_F(RunFlowTest, ACrashBecomesGameOverAndARevivePicksTheRunUp) {
   EXPECT_EQ(Train()->FindChild("Body")->GetComponent<Animator>()->GetInteger("Crashed"), 0);
   EXPECT_TRUE(Train()->GetComponent<BoxCollider>()->Enabled());
   EXPECT_EQ(Controls()->launched, throttle);  // kept through the crash
+  EXPECT_TRUE(engineSound->IsPlaying()) << "and runs again after the revive";
   Frames(1);
   EXPECT_FALSE(wreck);
   Frames(10);
