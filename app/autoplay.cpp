@@ -132,6 +132,7 @@ class Pilot {
     nextDeadline = 0.0;
     flashSeen.clear();
     sightings.clear();
+    aheadHidden = 0.0;
     // The random player's one release: when in the first 40 s of the run, and how long.
     const uint64_t mixed = settings.seed * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(completed + 1) * 7919u;
     Random draw(mixed);
@@ -142,7 +143,14 @@ class Pilot {
   struct Sighting {
     double firstSeen = -1.0;  // game time its lamps were first on screen
     double reached = -1.0;    // game time the engine's front reached it
+    double hidden = 0.0;      // seconds out of view between the two
   };
+
+  // Whether a world point is inside the main camera's picture.
+  bool OnScreen(const glm::mat4& viewProjection, const glm::vec3& p) const {
+    const glm::vec4 clip = viewProjection * glm::vec4(p, 1.0f);
+    return clip.w > 0.0f && std::abs(clip.x) <= clip.w && std::abs(clip.y) <= clip.w && clip.z <= clip.w;
+  }
 
   // The engine's length along the track (its box), for where its front is.
   static float EngineLength(const SceneObject& train) {
@@ -160,18 +168,30 @@ class Pilot {
     const glm::vec3 forward = train.Forward();
     const glm::vec3 front = train.Position() + forward * (EngineLength(train) * 0.5f);
     const double now = engine.time.gameTime;
+    const float dt = engine.time.deltaTime;
     for (CrossingSignal* signal : engine.FindComponents<CrossingSignal>()) {
       if (!signal->Owner().ActiveInHierarchy()) continue;
       Sighting& seen = sightings[signal];
       const glm::vec3 at = signal->Owner().Position();
       if (seen.reached < 0.0 && glm::dot(at - front, forward) <= 0.0f && glm::distance(at, front) < 30.0f)
         seen.reached = now;
-      if (seen.firstSeen >= 0.0 || seen.reached >= 0.0) continue;
+      if (seen.reached >= 0.0) continue;
       const glm::vec3 lamp = at + glm::vec3(0.0f, 3.7f, 0.0f);
-      if (glm::distance(lamp, eye) > SightRange) continue;
-      const glm::vec4 clip = viewProjection * glm::vec4(lamp, 1.0f);
-      if (clip.w <= 0.0f) continue;
-      if (std::abs(clip.x) <= clip.w && std::abs(clip.y) <= clip.w && clip.z <= clip.w) seen.firstSeen = now;
+      const bool visible = glm::distance(lamp, eye) <= SightRange && OnScreen(viewProjection, lamp);
+      if (seen.firstSeen < 0.0) {
+        if (visible) seen.firstSeen = now;
+      } else if (!visible) {
+        seen.hidden += dt;
+      }
+    }
+    // The track 80 units ahead of the engine's front, while the train runs.
+    GameManager* game = GameManager::Instance.Get();
+    auto* follower = train.GetComponent<PathFollower>();
+    Path* track = follower ? follower->CurrentPath() : nullptr;
+    if (game && game->gameStarted && track) {
+      const SplineCurve& curve = track->Curve();
+      const float d = follower->Distance() + EngineLength(train) * 0.5f + 80.0f;
+      if (d < curve.Length() && !OnScreen(viewProjection, curve.PointAtDistance(d))) aheadHidden += dt;
     }
   }
 
@@ -269,13 +289,18 @@ class Pilot {
     static const char* const names[] = {"cautious", "held", "random"};
     line["policy"] = names[static_cast<int>(settings.policy)];
     // Per crossing in track order: seconds from its lamps first on screen to the engine reaching it.
-    std::vector<std::pair<double, double>> order;
+    std::vector<std::pair<double, Sighting>> order;
     for (const auto& [signal, seen] : sightings)
-      if (seen.reached >= 0.0) order.emplace_back(seen.reached, seen.firstSeen < 0.0 ? -1.0 : seen.reached - seen.firstSeen);
-    std::sort(order.begin(), order.end());
-    nlohmann::json seenAhead = nlohmann::json::array();
-    for (const auto& [reached, lead] : order) seenAhead.push_back(std::round(lead * 10.0) / 10.0);
-    line["lightsSeen"] = seenAhead;
+      if (seen.reached >= 0.0) order.emplace_back(seen.reached, seen);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    nlohmann::json seenAhead = nlohmann::json::array(), hidden = nlohmann::json::array();
+    for (const auto& [reached, seen] : order) {
+      seenAhead.push_back(seen.firstSeen < 0.0 ? -1.0 : std::round((reached - seen.firstSeen) * 10.0) / 10.0);
+      hidden.push_back(std::round(seen.hidden * 10.0) / 10.0);
+    }
+    line["lightsSeen"] = seenAhead;  // seconds before the engine reached each crossing
+    line["lightsHidden"] = hidden;   // seconds out of view after that first sight
+    line["aheadHidden"] = std::round(aheadHidden * 10.0) / 10.0;  // seconds the track 80 ahead was out of view
     line["via"] = via;  // the scenes passed through since the previous level
     via.clear();
     out << line.dump() << std::endl;
@@ -310,6 +335,7 @@ class Pilot {
   std::map<const CrossingSignal*, double> flashSeen;  // game time each warning was first seen
   std::map<const CrossingSignal*, Sighting> sightings;
   float releaseAt = 0.0f, releaseFor = 0.0f;
+  double aheadHidden = 0.0;
   bool reviving = false;
   bool reported = false;
   bool finishedLevel = false;

@@ -3,8 +3,11 @@
 # Licensed under the MIT licence; see LICENSE.
 """Runs the autopilot through every level with one policy and checks its per-level lines.
 
-    check_policy.py MAINLINE DATA_DIR cautious   every level completes with no crash and no shield
-    check_policy.py MAINLINE DATA_DIR held       levels 0 and 1 pass; every later level crashes at least once
+    check_policy.py MAINLINE DATA_DIR cautious WIDTH HEIGHT   every level completes with no crash and no shield
+    check_policy.py MAINLINE DATA_DIR held WIDTH HEIGHT       levels 0 and 1 pass; every later level crashes
+
+On a WIDTH x HEIGHT screen, either way, the track 80 units ahead of the engine stays
+in view and every crossing's lamps are on screen well before the engine gets there.
 """
 
 import json
@@ -12,12 +15,14 @@ import subprocess
 import sys
 
 LEVELS = 21
+SEEN_BEFORE = 2.5  # seconds: the lamps warn 2 s before a vehicle, and must be seen by then
 
 
 def main():
-    binary, data_dir, policy = sys.argv[1:4]
+    binary, data_dir, policy, width, height = sys.argv[1:6]
     run = subprocess.run([binary, "--headless", "--autoplay", "--scene", "GamePlay", "--levels", str(LEVELS), "--fresh",
-                          "--data-dir", data_dir, "--policy", policy], capture_output=True, text=True)
+                          "--data-dir", data_dir, "--policy", policy, "--width", width, "--height", height],
+                         capture_output=True, text=True)
     sys.stderr.write(run.stderr)
     lines = [json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")]
     for line in lines:
@@ -35,8 +40,11 @@ def main():
             problems.append(f"level {n}: a held throttle crashed {crashes} times; this level asks for no timing")
         if policy == "held" and n >= 2 and not crashes:
             problems.append(f"level {n}: a held throttle got through without a crash; it asks for no timing")
-        if -1 in line.get("lightsSeen", []):
-            problems.append(f"level {n}: a crossing's lights were never on screen before the train reached it")
+        seen = line["lightsSeen"]
+        if any(s < SEEN_BEFORE for s in seen):
+            problems.append(f"level {n}: crossing lamps first on screen only {seen} s before the engine got there")
+        if line["aheadHidden"] > 0.1:
+            problems.append(f"level {n}: the track 80 units ahead was out of view for {line['aheadHidden']} s")
     for p in problems:
         print(f"check_policy ({policy}): {p}", file=sys.stderr)
     return 1 if problems else 0

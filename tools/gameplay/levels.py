@@ -473,22 +473,22 @@ def signal_post(name, x):
 
     def lamp(lname, lx):
         return obj(lname, active=False, position=(lx, lens_y, lens_z), components=[
-            mesh("sphere", (0.75, 0.75, 0.4), (0, 0, 0), "#ff2a1f"),
-            mesh("sphere", (2.4, 2.4, 0.6), (0, 0, -0.1), "#ff3b2f55"),
+            mesh("sphere", (0.95, 0.95, 0.4), (0, 0, 0), "#ff2a1f"),
+            mesh("sphere", (3.2, 3.2, 0.6), (0, 0, -0.1), "#ff3b2f55"),
         ])
     return obj(name, position=(x, 0, -5.2), children=[
         obj("Post", components=[
             mesh("box", (0.26, 5.4, 0.26), (0, 2.7, 0), "#e9ecef"),
-            mesh("box", (2.0, 0.9, 0.3), (0, lens_y, 0), "#1b1b1e"),
-            mesh("sphere", (0.62, 0.62, 0.3), (-0.55, lens_y, lens_z), "#4a1512"),
-            mesh("sphere", (0.62, 0.62, 0.3), (0.55, lens_y, lens_z), "#4a1512"),
+            mesh("box", (2.6, 1.1, 0.3), (0, lens_y, 0), "#1b1b1e"),
+            mesh("sphere", (0.8, 0.8, 0.3), (-0.7, lens_y, lens_z), "#4a1512"),
+            mesh("sphere", (0.8, 0.8, 0.3), (0.7, lens_y, lens_z), "#4a1512"),
         ]),
         obj("CrossA", position=(0, 5.0, -0.18), rotation=(0, 0, 40), components=[
             mesh("box", (2.3, 0.32, 0.06), (0, 0, 0), "#f8f9fa")]),
         obj("CrossB", position=(0, 5.0, -0.2), rotation=(0, 0, -40), components=[
             mesh("box", (2.3, 0.32, 0.06), (0, 0, 0), "#d62828")]),
-        lamp("LampA", -0.55),
-        lamp("LampB", 0.55),
+        lamp("LampA", -0.7),
+        lamp("LampB", 0.7),
     ])
 
 
@@ -636,11 +636,17 @@ def build_level(level, trains, vehicles, kinds):
         obj("Ground", position=(cx, -0.05, cz), components=[mesh("plane", (w, 1, dpt), (0, 0, 0), look["ground"])]),
         obj("Scenery", children=scenery),
     ])
-    camera = obj("Camera", position=add(add(spawn, mul(forward(h0), -CAMERA_DISTANCE)), (0, CAMERA_HEIGHT, 0)),
+    # The camera rides behind and above the engine and looks well down the line, so
+    # the track ahead and the next crossing's lamps are in view with the engine low
+    # on the screen; the camera slider (distance and height) moves it between a
+    # close and a far view of the same kind.
+    back = CAMERA_DISTANCE + CAMERA_BACK
+    camera = obj("Camera", position=add(add(spawn, mul(forward(h0), -back)), (0, CAMERA_HEIGHT + CAMERA_RISE, 0)),
                  rotation=rot(h0), components=[
-        comp("Camera", fieldOfView=60, nearClip=0.3, farClip=1500, clearColor=look["sky"]),
-        comp("FollowCamera", targetTag="PlayerTail", distance=CAMERA_DISTANCE, height=CAMERA_HEIGHT, heightDamping=2,
-             rotationDamping=3),
+        comp("Camera", fieldOfView=60, minHorizontalFieldOfView=CAMERA_MIN_WIDE, nearClip=0.3, farClip=1500,
+             clearColor=look["sky"]),
+        comp("FollowCamera", targetTag="Player", alongPath=True, distance=CAMERA_DISTANCE, height=CAMERA_HEIGHT, heightDamping=2,
+             rotationDamping=3, distanceOffset=CAMERA_BACK, heightOffset=CAMERA_RISE, lookAhead=CAMERA_LOOK_AHEAD),
     ])
     root = obj(f"Level_{tag}", active=False,
                comment=f'Level {n} ({ch["title"]}): {L:g} units, {len(stations)} station(s), '

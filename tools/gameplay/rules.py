@@ -33,8 +33,12 @@ ENGINE = "audio/engine_loop.clip.json"
 FINISH_SOUND = "audio/finish.clip.json"
 CASH_TEMPLATE = "templates/loot/finish_cash.json"
 FIREWORK_TEMPLATE = "templates/effects/firework.json"
-CAMERA_DISTANCE = 20.0    # the follow camera, behind and above the train (portrait screens)
+CAMERA_DISTANCE = 8.0     # the follow camera's distance and height, which the camera slider sets (5 to 15)
 CAMERA_HEIGHT = 8.0
+CAMERA_BACK = 14.0        # added to the distance behind the engine's centre
+CAMERA_RISE = 7.0         # added to the height above it
+CAMERA_LOOK_AHEAD = 55.0  # the camera looks at the track this far ahead of the engine
+CAMERA_MIN_WIDE = 40.0    # horizontal degrees a phone held upright still sees
 CASH_POINT = (6.0, 8.0, 12.0)  # where the finish effects appear, beside the line past the finish
 
 # The HUD's effect periods: each ring's running clip times its effect and ends it.
