@@ -22,6 +22,7 @@
 #include "platform/physics/collider.h"
 #include "platform/util/random.h"
 #include "platform/reflect/type_info.h"
+#include "platform/scene/json_text.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_widgets.h"
 #include "world/crossing_signal.h"
@@ -303,7 +304,7 @@ class Pilot {
     line["aheadHidden"] = std::round(aheadHidden * 10.0) / 10.0;  // seconds the track 80 ahead was out of view
     line["via"] = via;  // the scenes passed through since the previous level
     via.clear();
-    out << line.dump() << std::endl;
+    out << DumpJson(line) << std::endl;
     ++completed;
     finishedLevel = true;
   }

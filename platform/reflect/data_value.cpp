@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/json_text.h"
+
 namespace ml {
 namespace {
 
@@ -56,7 +58,7 @@ DataValue DataValue::Member(const char* key) const {
   return DataValue(it == j.end() ? nullptr : &*it, p);
 }
 
-std::string DataValue::Dump() const { return J(json).dump(); }
+std::string DataValue::Dump() const { return DumpJson(J(json)); }
 
 std::string DataValue::KindName() const {
   const auto& j = J(json);

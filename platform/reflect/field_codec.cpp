@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/reflect/type_registry.h"
+#include "platform/scene/json_text.h"
 
 namespace ml {
 
@@ -258,7 +259,7 @@ bool LoadValue(const DataValue& v, EventList& out, LoadContext& ctx) {
 std::string SaveValue(bool v) { return v ? "true" : "false"; }
 std::string SaveValue(int32_t v) { return std::to_string(v); }
 std::string SaveValue(float v) { return Number(v); }
-std::string SaveValue(const std::string& v) { return nlohmann::json(v).dump(); }
+std::string SaveValue(const std::string& v) { return DumpJson(nlohmann::json(v)); }
 std::string SaveValue(const glm::vec2& v) { return "[" + Number(v.x) + "," + Number(v.y) + "]"; }
 std::string SaveValue(const glm::vec3& v) { return "[" + Number(v.x) + "," + Number(v.y) + "," + Number(v.z) + "]"; }
 std::string SaveValue(const glm::vec4& v) {
@@ -273,12 +274,12 @@ std::string SaveValue(const EventList& v) {
     j["target"] = c.target ? c.target->Path() : std::string();
     if (c.type) j["component"] = c.type->name;
     j["op"] = c.op ? c.op->name : std::string();
-    s += j.dump();
+    s += DumpJson(j);
   }
   return s + "]";
 }
 std::string SaveObjectPath(const SceneObject* object) {
-  return object ? nlohmann::json(object->Path()).dump() : std::string("null");
+  return object ? DumpJson(nlohmann::json(object->Path())) : std::string("null");
 }
 
 }  // namespace ml

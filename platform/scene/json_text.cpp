@@ -2,6 +2,8 @@
 // Licensed under the MIT licence; see LICENSE.
 #include "platform/scene/json_text.h"
 
+#include "platform/util/utf8_text.h"
+
 namespace ml {
 namespace {
 
@@ -26,7 +28,8 @@ bool ParseJsonText(const std::string& text, nlohmann::json& out, std::string& er
   ErrorSax sax(out, err);
   const bool ok = nlohmann::json::sax_parse(text, &sax, nlohmann::json::input_format_t::json, true, true);
   if (!ok || !err.empty()) {
-    error = err.empty() ? "malformed JSON" : err;
+    // The parser quotes the bytes it stopped at, which may end mid-character.
+    error = err.empty() ? "malformed JSON" : EscapeInvalidUtf8(err);
     out = nlohmann::json();
     return false;
   }
