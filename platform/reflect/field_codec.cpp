@@ -41,7 +41,7 @@ bool LoadValue(const DataValue& v, int32_t& out, LoadContext& ctx) {
   }
   const long long x = v.AsInteger();
   if (x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max()) {
-    ctx.Error(v.Path(), "integer " + std::to_string(x) + " does not fit in 32 bits");
+    ctx.Error(v.Path(), "integer " + v.Dump() + " does not fit in 32 bits");
     return false;
   }
   out = static_cast<int32_t>(x);
@@ -209,7 +209,8 @@ bool LoadValue(const DataValue& v, EventList& out, LoadContext& ctx) {
       case ArgKind::None: argOk = !c.Has("arg"); break;
       case ArgKind::Bool: argOk = arg.IsBool(); call.arg.b = arg.AsBool(); break;
       case ArgKind::Int:
-        argOk = arg.IsInteger();
+        argOk = arg.IsInteger() && arg.AsInteger() >= std::numeric_limits<int32_t>::min() &&
+                arg.AsInteger() <= std::numeric_limits<int32_t>::max();
         call.arg.i = static_cast<int>(arg.AsInteger());
         break;
       case ArgKind::Float:
@@ -227,8 +228,11 @@ bool LoadValue(const DataValue& v, EventList& out, LoadContext& ctx) {
         break;
     }
     if (!argOk) {
+      const std::string found = op->arg == ArgKind::Int && arg.IsInteger()
+                                    ? arg.Dump() + ", which does not fit in 32 bits"
+                                    : arg.KindName();
       ctx.Error(c.Has("arg") ? arg.Path() : c.Path(), type->name + "." + opName + " takes " + ArgKindName(op->arg) +
-                                                      (c.Has("arg") ? ", found " + arg.KindName() : ""));
+                                                      (c.Has("arg") ? ", found " + found : ""));
       ok = false;
     }
     // The invoker's value is a float; an operation of another kind would get a default instead.
