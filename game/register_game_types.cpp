@@ -48,6 +48,8 @@
 #include "world/animation_event.h"
 #include "world/better_waypoint_follower.h"
 #include "world/brach_anim_controller.h"
+#include "world/crash_report.h"
+#include "world/crash_throw.h"
 #include "world/crossing_signal.h"
 #include "world/drop_stopper.h"
 #include "world/event_script.h"
@@ -83,6 +85,8 @@ void RegisterGameTypes() {
   r.Add<TrafficManager, Behaviour>("TrafficManager");
   r.Add<TrafficVeh, Behaviour>("TrafficVeh");
   r.Add<CrossingSignal, Behaviour>("CrossingSignal");
+  r.Add<CrashReport, Behaviour>("CrashReport");
+  r.Add<CrashThrow, Behaviour>("CrashThrow");
   r.Add<GamePlayCanvas, Behaviour>("GamePlayCanvas");
   r.Add<ProgressHandler, Behaviour>("ProgressHandler");
   r.Add<PickDropManager, Behaviour>("PickDropManager");
