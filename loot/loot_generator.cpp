@@ -26,7 +26,7 @@ std::string SaveValue(const LootList& v) {
 void LootGenerator::OnFirstFrame() { availableLoot.clear(); }
 
 void LootGenerator::OnFrame() {
-  if (Engine::Current().keys.WentDown('G')) GenerateLoot();
+  if (Engine::Current().keyboard.WentDown('G')) GenerateLoot();
 }
 
 void LootGenerator::GenerateLoot() {

@@ -8,7 +8,7 @@
 namespace ml {
 
 void KeyboardOnly::OnActivate() {
-  if (!Engine::Current().keys.present) Owner().SetActive(false);
+  if (!Engine::Current().keyboard.present) Owner().SetActive(false);
 }
 
 void KeyboardOnly::Reflect(TypeBuilder<KeyboardOnly>&) {}

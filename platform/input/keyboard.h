@@ -10,6 +10,7 @@ namespace ml {
 // by their upper-case letter or digit ('G'). The desktop backend reports presses
 // and releases between frames; headless and web builds report none, so every
 // query there reads false. The engine forgets this frame's presses at its end.
+// (Which key does what for the player is Engine::keys, the key bindings.)
 class Keyboard {
  public:
   bool present = false;  // the build reports keys (set by the desktop backend)

@@ -133,7 +133,7 @@ void Engine::Step(float realDeltaSeconds) {
     p->op->isDone = true;
   }
   store.EndFrame();
-  keys.EndFrame();
+  keyboard.EndFrame();
   inStep = false;
   if (draw) draw(*this);
 }
@@ -171,6 +171,7 @@ SceneObject* Engine::CreateObject(const std::string& name, SceneObject* parent) 
     parent->children.push_back(o);
   }
   o->activeInHierarchy = false;
+  if (objectCreated) objectCreated(*o);
   o->RefreshActive(parent ? parent->activeInHierarchy : true);
   return o;
 }
@@ -180,6 +181,7 @@ void Engine::Adopt(BuiltTree& tree, int sceneId) {
     o->adopted = true;
     o->sceneId = sceneId;
     for (auto& c : o->components) ComponentAttached(*c);
+    if (objectCreated) objectCreated(*o);
   }
   // The tree's top objects; a clone's may already hang under a parent of the scene.
   std::vector<SceneObject*> roots = tree.roots;
@@ -516,6 +518,7 @@ void Engine::SwitchToBuilt(BuiltTree& tree, const std::string& name) {
   sceneName = name;
   currentSceneId = nextSceneId++;
   Adopt(tree, currentSceneId);
+  if (onSceneSwitched) onSceneSwitched(*this);
 }
 
 

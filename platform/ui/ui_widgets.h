@@ -125,6 +125,10 @@ class Text : public Component {
   int alignment = 1;  // 0 left, 1 centre, 2 right
   const Font* font = nullptr;
   void SetText(const std::string& value) { text = value; }
+  // The height of the label on a `width` x `height` screen before the player's
+  // text size: its size there (SizeOn) x the rectangle's unit scale. The player's
+  // size (Engine::textScale) grows it as far as its rectangle has room (SetTextGrown).
+  float PixelSize(const RectTransform& rect, int width, int height) const;
   static void Reflect(TypeBuilder<Text>& b);
 };
 
@@ -159,8 +163,9 @@ class Button : public Component, public PointerHandler {
   glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
   glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   bool isDefault = false;  // Enter presses it
-  // A desktop key that presses it ("Escape", "B", "S"): the topmost drawn button
-  // with the key gets the press.
+  // The desktop action whose key presses it: "back" (Escape and the pause key: pause,
+  // resume, close a dialog), "boost", "shield". The topmost drawn button with the
+  // action gets the press.
   std::string shortcut;
   // Runs `onClick` as a click would, when interactable and active; for scripts and data.
   void Press();

@@ -21,16 +21,16 @@ const char* HudScene = R"([
     { "name": "Status", "components": [ { "type": "Text", "text": "" } ] },
     { "name": "PauseButton", "components": [
       { "type": "RectTransform", "position": [-400, -200], "size": [100, 100] }, { "type": "Image" },
-      { "type": "Button", "shortcut": "Escape", "onClick": [
+      { "type": "Button", "shortcut": "back", "onClick": [
         { "target": "/Hud/Status", "component": "Text", "op": "SetText", "arg": "pause" },
         { "target": "/Panel", "op": "SetActive", "arg": true } ] } ] },
     { "name": "Boost", "components": [
       { "type": "RectTransform", "position": [-400, 200], "size": [100, 100] }, { "type": "Image" },
-      { "type": "Button", "shortcut": "B",
+      { "type": "Button", "shortcut": "boost",
         "onClick": [ { "target": "/Hud/Status", "component": "Text", "op": "SetText", "arg": "boost" } ] } ] },
     { "name": "Shield", "components": [
       { "type": "RectTransform", "position": [-250, 200], "size": [100, 100] }, { "type": "Image" },
-      { "type": "Button", "shortcut": "S",
+      { "type": "Button", "shortcut": "shield",
         "onClick": [ { "target": "/Hud/Status", "component": "Text", "op": "SetText", "arg": "shield" } ] } ] },
     { "name": "Next", "components": [
       { "type": "RectTransform", "position": [400, 200], "size": [100, 100] }, { "type": "Image" },
@@ -39,7 +39,7 @@ const char* HudScene = R"([
   { "name": "Panel", "active": false, "components": [ { "type": "Canvas", "sortOrder": 1 } ], "children": [
     { "name": "Resume", "components": [
       { "type": "RectTransform", "size": [200, 100] }, { "type": "Image" },
-      { "type": "Button", "shortcut": "Escape", "isDefault": true, "onClick": [
+      { "type": "Button", "shortcut": "back", "isDefault": true, "onClick": [
         { "target": "/Hud/Status", "component": "Text", "op": "SetText", "arg": "resume" },
         { "target": "/Panel", "op": "SetActive", "arg": false } ] } ] } ] },
   { "name": "Dialog", "active": false, "components": [ { "type": "Canvas", "sortOrder": 2 } ], "children": [
@@ -85,6 +85,8 @@ TEST_F(DesktopInputTest, EscapeTogglesPauseAndKeysPressTheirControlsOnlyWhenReac
       {GLFW_KEY_ENTER, "resume", false},   // the panel's default button is the one on top
       {GLFW_KEY_ESCAPE, "pause", true},
       {GLFW_KEY_ESCAPE, "resume", false},  // a second Escape resumes
+      {GLFW_KEY_P, "pause", true},         // the pause key does what Escape does
+      {GLFW_KEY_P, "resume", false},
       {GLFW_KEY_ENTER, "next", false},
       {GLFW_KEY_B, "boost", false},
       {GLFW_KEY_S, "shield", false},
@@ -102,19 +104,34 @@ TEST_F(DesktopInputTest, EscapeTogglesPauseAndKeysPressTheirControlsOnlyWhenReac
   EXPECT_EQ(Status(), "");
 }
 
+// Choosing a key in the options: the next press is the choice and presses nothing.
+TEST_F(DesktopInputTest, ACapturedKeyIsTheChoiceNotAPress) {
+  ASSERT_TRUE(LoadSceneText(HudScene));
+  DesktopInput input(*engine);
+  engine->keys.capturing = true;
+  Press(input, GLFW_KEY_ESCAPE);
+  EXPECT_FALSE(engine->keys.capturing);
+  EXPECT_EQ(engine->keys.captured, -1) << "Escape cannot be bound";
+  EXPECT_EQ(Status(), "");
+  engine->keys.capturing = true;
+  Press(input, GLFW_KEY_G);
+  EXPECT_EQ(engine->keys.captured, 'G');
+  EXPECT_FALSE(engine->keyboard.Held('G'));
+}
+
 TEST_F(DesktopInputTest, LettersAndDigitsReachTheEngineKeyboard) {
   ASSERT_TRUE(LoadSceneText(HudScene));
   DesktopInput input(*engine);
   input.Key(GLFW_KEY_G, true);
   input.Key(GLFW_KEY_7, true);
-  EXPECT_TRUE(engine->keys.WentDown('G'));
-  EXPECT_TRUE(engine->keys.Held('7'));
+  EXPECT_TRUE(engine->keyboard.WentDown('G'));
+  EXPECT_TRUE(engine->keyboard.Held('7'));
   Frames(1);
-  EXPECT_FALSE(engine->keys.WentDown('G')) << "a press is new for one frame";
-  EXPECT_TRUE(engine->keys.Held('G'));
+  EXPECT_FALSE(engine->keyboard.WentDown('G')) << "a press is new for one frame";
+  EXPECT_TRUE(engine->keyboard.Held('G'));
   input.ReleaseAll();
-  EXPECT_FALSE(engine->keys.Held('G'));
-  EXPECT_FALSE(engine->keys.Held('7'));
+  EXPECT_FALSE(engine->keyboard.Held('G'));
+  EXPECT_FALSE(engine->keyboard.Held('7'));
 }
 
 TEST_F(DesktopInputTest, MouseIsOneTouchPointer) {

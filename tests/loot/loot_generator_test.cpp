@@ -90,18 +90,18 @@ TEST_F(LootGeneratorTest, KeyGGeneratesASetInTheFrameItGoesDown) {
   const auto items = [this] { return Generator()->Owner().Children().size(); };
   engine->Step(1.0f / 60);
   EXPECT_EQ(items(), 0u);
-  engine->keys.Press('H');
+  engine->keyboard.Press('H');
   engine->Step(1.0f / 60);
   EXPECT_EQ(items(), 0u);
-  engine->keys.Press('G');
+  engine->keyboard.Press('G');
   engine->Step(1.0f / 60);
   EXPECT_EQ(items(), 2u);
-  engine->keys.Press('G');  // still held: not a new press
+  engine->keyboard.Press('G');  // still held: not a new press
   engine->Step(1.0f / 60);
   engine->Step(1.0f / 60);
   EXPECT_EQ(items(), 2u);
-  engine->keys.Release('G');
-  engine->keys.Press('G');
+  engine->keyboard.Release('G');
+  engine->keyboard.Press('G');
   engine->Step(1.0f / 60);
   EXPECT_EQ(items(), 4u);
 }

@@ -195,7 +195,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     InstallCallbacks(window);
     // The game's own full-screen button does what F11 does; store pages open in the
     // desktop's browser.
-    engine.keys.present = true;
+    engine.keyboard.present = true;
     DesktopLinkOpener links;
     engine.links.opener = [&links](const std::string& url) { return links.Open(url); };
     engine.screen.toggleFullscreen = [&state] {

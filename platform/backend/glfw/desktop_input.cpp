@@ -17,7 +17,11 @@ namespace {
 
 const char* ThrottleAxis = "Horizontal";
 
-bool IsThrottleKey(int key) { return key == GLFW_KEY_SPACE || key == GLFW_KEY_UP || key == GLFW_KEY_W; }
+// The player's throttle key and Up drive; Space and W too, unless given to another action.
+bool IsThrottleKey(const KeyBindings& b, int key) {
+  if (key == b.throttle || key == GLFW_KEY_UP) return true;
+  return (key == GLFW_KEY_SPACE || key == GLFW_KEY_W) && key != b.boost && key != b.shield && key != b.pause;
+}
 
 // GLFW codes letters and digits by their character.
 bool IsCharacterKey(int key) {
@@ -40,25 +44,28 @@ SceneObject* TopmostButton(Engine& engine, Match match) {
 }  // namespace
 
 void DesktopInput::Key(int key, bool down) {
-  if (IsCharacterKey(key)) {
-    if (down) engine.keys.Press(static_cast<char>(key));
-    else engine.keys.Release(static_cast<char>(key));
+  KeyBindings& bindings = engine.keys;
+  // Choosing a key for an action: the next press is the choice, not a game key.
+  if (bindings.capturing && down) {
+    bindings.captured = KeyBindings::Bindable(key) ? key : -1;
+    bindings.capturing = false;
+    return;
   }
-  if (IsThrottleKey(key)) {
+  if (IsCharacterKey(key)) {
+    if (down) engine.keyboard.Press(static_cast<char>(key));
+    else engine.keyboard.Release(static_cast<char>(key));
+  }
+  if (IsThrottleKey(bindings, key)) {
     if (down) throttleKeys.insert(key);
     else throttleKeys.erase(key);
     engine.axes.Set(ThrottleAxis, throttleKeys.empty() ? 0.0f : 1.0f, "keyboard");
     return;
   }
   if (!down) return;
-  switch (key) {
-    case GLFW_KEY_ESCAPE: PressControl(ShortcutButton("Escape")); break;
-    case GLFW_KEY_ENTER:
-    case GLFW_KEY_KP_ENTER: PressControl(DefaultButton()); break;
-    case GLFW_KEY_B: PressControl(ShortcutButton("B")); break;
-    case GLFW_KEY_S: PressControl(ShortcutButton("S")); break;
-    default: break;
-  }
+  if (key == GLFW_KEY_ESCAPE || key == bindings.pause) PressControl(ShortcutButton("back"));
+  else if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) PressControl(DefaultButton());
+  else if (key == bindings.boost) PressControl(ShortcutButton("boost"));
+  else if (key == bindings.shield) PressControl(ShortcutButton("shield"));
 }
 
 void DesktopInput::MouseButton(bool down, const glm::vec2& position) {
@@ -88,9 +95,9 @@ void DesktopInput::PollGamepad() {
   const struct {
     int button;
     const char* shortcut;
-  } presses[3] = {{GLFW_GAMEPAD_BUTTON_START, "Escape"},
-                  {GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER, "B"},
-                  {GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, "S"}};
+  } presses[3] = {{GLFW_GAMEPAD_BUTTON_START, "back"},
+                  {GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER, "boost"},
+                  {GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, "shield"}};
   for (int i = 0; i < 3; ++i) {
     const bool down = state.buttons[presses[i].button] == GLFW_PRESS;
     if (down && !gamepadDown[i]) PressControl(ShortcutButton(presses[i].shortcut));
@@ -101,7 +108,7 @@ void DesktopInput::PollGamepad() {
 void DesktopInput::ReleaseAll() {
   throttleKeys.clear();
   engine.axes.Set(ThrottleAxis, 0.0f, "keyboard");
-  engine.keys.ReleaseAll();
+  engine.keyboard.ReleaseAll();
   if (mouseDown) {
     if (UiSystem* ui = engine.Service<UiSystem>()) ui->PointerUp(glm::vec2(-1.0f));
     mouseDown = false;

@@ -12,18 +12,21 @@ namespace ml {
 class Engine;
 class SceneObject;
 
-// Turns desktop input into the game's touch input, axes and keys:
+// Turns desktop input into the game's touch input, axes and keys, with the
+// player's key bindings (Engine::keys; defaults in brackets):
 //   left mouse button   one touch pointer: press, drag and release through the UI
-//   Space, Up, W        hold the throttle ("Horizontal" at 1 from "keyboard")
-//   Escape              presses the topmost drawn button whose shortcut is "Escape":
+//   throttle [Space], Up hold the throttle ("Horizontal" at 1 from "keyboard"); so do
+//                       Space and W while no other action has them
+//   Escape, pause [P]   presses the topmost drawn button whose shortcut is "back":
 //                       the pause button, or over it the pause panel's resume, or
 //                       an open dialog's close button
 //   Enter               presses the topmost drawn button marked isDefault
-//   B, S                press the topmost drawn button with shortcut "B" (boost) / "S" (shield)
-//   letters, digits     are also reported to the engine's keyboard (Engine::keys)
+//   boost [B], shield [S] press the topmost drawn "boost" / "shield" button
+//   letters, digits     are also reported to the engine's keyboard (Engine::keyboard)
 //   gamepad             right trigger or the south button hold the throttle
-//                       ("gamepad"); start is Escape; the right and left shoulder
-//                       buttons are B and S
+//                       ("gamepad"); start is "back"; the right and left shoulder
+//                       buttons are boost and shield
+// While the bindings are capturing, the next key press is the chosen key.
 // Presses go through the UI's pointer routing (a click at the button's centre),
 // so a covered or hidden button is not pressed. Positions are framebuffer pixels
 // from the top left. Keys are GLFW key codes.
@@ -39,7 +42,7 @@ class DesktopInput {
   // Lets go of everything held (the window lost focus).
   void ReleaseAll();
 
-  // The topmost drawn button with this shortcut ("Escape", "B", "S"), or null.
+  // The topmost drawn button with this shortcut ("back", "boost", "shield"), or null.
   SceneObject* ShortcutButton(const std::string& shortcut) const;
   // The topmost drawn button that Enter would press, or null.
   SceneObject* DefaultButton() const;

@@ -226,6 +226,7 @@ bool StartWeb(Engine& engine, const WebOptions& options) {
   engine.links.opener = [](const std::string& url) { return ml_web_open_url(url.c_str()) != 0; };
   if (ml_web_can_fullscreen()) engine.screen.toggleFullscreen = [] { return ml_web_toggle_fullscreen() != 0; };
   engine.screen.canQuit = false;
+  if (ml_web_can_vibrate()) engine.haptics.vibrator = [](int milliseconds) { ml_web_vibrate(milliseconds); };
 
   emscripten_set_touchstart_callback(CanvasTarget, &game, EM_FALSE, OnTouch);
   emscripten_set_touchmove_callback(CanvasTarget, &game, EM_FALSE, OnTouch);
