@@ -9,6 +9,7 @@
 #include "core/level_manager.h"
 #include "core/level_stars.h"
 #include "core/player_controls.h"
+#include "core/throttle_cruise.h"
 #include "frontend/integration_daily_rewards.h"
 #include "frontend/integration_timed_rewards.h"
 #include "frontend/level_selection.h"
@@ -34,6 +35,7 @@
 #include "settings/bg_music_handler.h"
 #include "settings/cam_setter.h"
 #include "settings/game_play_music_handler.h"
+#include "settings/options_panel.h"
 #include "settings/graphics_level.h"
 #include "settings/set_time_volume.h"
 #include "ui/page_swiper.h"
@@ -73,6 +75,7 @@ void RegisterGameTypes() {
   // Level play.
   r.Add<LevelManager, Behaviour>("LevelManager");
   r.Add<PlayerControls, Behaviour>("PlayerControls");
+  r.Add<ThrottleCruise, Behaviour>("ThrottleCruise");
   r.Add<GameManager, Behaviour>("GameManager");
   r.Add<LevelCompleteCanvas, Behaviour>("LevelCompleteCanvas");
   r.Add<LevelFailCanvas, Behaviour>("LevelFailCanvas");
@@ -126,6 +129,7 @@ void RegisterGameTypes() {
   r.Add<SetTimeVolume, Behaviour>("SetTimeVolume");
   r.Add<GraphicsLevel, Behaviour>("GraphicsLevel");
   r.Add<CamSetter, Behaviour>("CamSetter");
+  r.Add<OptionsPanel, Behaviour>("OptionsPanel");
   // Touch paging.
   r.Add<PageSwiper, Behaviour>("PageSwiper");
   r.Add<TestEventListener, Behaviour>("TestEventListener");
