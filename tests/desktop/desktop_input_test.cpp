@@ -104,21 +104,6 @@ TEST_F(DesktopInputTest, EscapeTogglesPauseAndKeysPressTheirControlsOnlyWhenReac
   EXPECT_EQ(Status(), "");
 }
 
-// Choosing a key in the options: the next press is the choice and presses nothing.
-TEST_F(DesktopInputTest, ACapturedKeyIsTheChoiceNotAPress) {
-  ASSERT_TRUE(LoadSceneText(HudScene));
-  DesktopInput input(*engine);
-  engine->keys.capturing = true;
-  Press(input, GLFW_KEY_ESCAPE);
-  EXPECT_FALSE(engine->keys.capturing);
-  EXPECT_EQ(engine->keys.captured, -1) << "Escape cannot be bound";
-  EXPECT_EQ(Status(), "");
-  engine->keys.capturing = true;
-  Press(input, GLFW_KEY_G);
-  EXPECT_EQ(engine->keys.captured, 'G');
-  EXPECT_FALSE(engine->keyboard.Held('G'));
-}
-
 TEST_F(DesktopInputTest, LettersAndDigitsReachTheEngineKeyboard) {
   ASSERT_TRUE(LoadSceneText(HudScene));
   DesktopInput input(*engine);
@@ -132,6 +117,34 @@ TEST_F(DesktopInputTest, LettersAndDigitsReachTheEngineKeyboard) {
   input.ReleaseAll();
   EXPECT_FALSE(engine->keyboard.Held('G'));
   EXPECT_FALSE(engine->keyboard.Held('7'));
+}
+
+// A key bound from the options panel replaces the default one, and Escape while
+// binding keeps the old key.
+TEST_F(DesktopInputTest, ActionKeysAndRebinding) {
+  ASSERT_TRUE(LoadSceneText(HudScene));
+  DesktopInput input(*engine);
+  engine->keys.capturing = true;
+  input.Key(GLFW_KEY_K, true);
+  EXPECT_FALSE(engine->keys.capturing);
+  EXPECT_EQ(engine->keys.captured, GLFW_KEY_K) << "the key pressed while binding is handed over";
+  EXPECT_EQ(engine->axes.Get("Horizontal"), 0.0f) << "and does nothing else";
+  engine->keys.throttle = GLFW_KEY_K;
+  input.Key(GLFW_KEY_K, true);
+  EXPECT_EQ(engine->axes.Get("Horizontal"), 1.0f) << "the bound key drives";
+  input.Key(GLFW_KEY_K, false);
+  input.Key(GLFW_KEY_SPACE, true);
+  EXPECT_EQ(engine->axes.Get("Horizontal"), 0.0f) << "Space is free once another key drives";
+  input.Key(GLFW_KEY_UP, true);
+  EXPECT_EQ(engine->axes.Get("Horizontal"), 1.0f) << "the Up arrow always drives";
+  input.Key(GLFW_KEY_UP, false);
+  engine->keys.boost = GLFW_KEY_J;
+  Press(input, GLFW_KEY_J);
+  EXPECT_EQ(Status(), "boost") << "the rebound boost key";
+
+  engine->keys.capturing = true;
+  input.Key(GLFW_KEY_ESCAPE, true);
+  EXPECT_EQ(engine->keys.captured, -1) << "Escape binds nothing";
 }
 
 TEST_F(DesktopInputTest, MouseIsOneTouchPointer) {

@@ -17,10 +17,10 @@ namespace {
 
 const char* ThrottleAxis = "Horizontal";
 
-// The player's throttle key and Up drive; Space and W too, unless given to another action.
-bool IsThrottleKey(const KeyBindings& b, int key) {
-  if (key == b.throttle || key == GLFW_KEY_UP) return true;
-  return (key == GLFW_KEY_SPACE || key == GLFW_KEY_W) && key != b.boost && key != b.shield && key != b.pause;
+// The player's throttle key, the Up arrow always, and W unless W was given to another action.
+bool IsThrottleKey(const KeyBindings& keys, int key) {
+  const bool wTaken = keys.boost == GLFW_KEY_W || keys.shield == GLFW_KEY_W || keys.pause == GLFW_KEY_W;
+  return key == keys.throttle || key == GLFW_KEY_UP || (key == GLFW_KEY_W && !wTaken);
 }
 
 // GLFW codes letters and digits by their character.
@@ -45,9 +45,10 @@ SceneObject* TopmostButton(Engine& engine, Match match) {
 
 void DesktopInput::Key(int key, bool down) {
   KeyBindings& bindings = engine.keys;
-  // Choosing a key for an action: the next press is the choice, not a game key.
-  if (bindings.capturing && down) {
-    bindings.captured = KeyBindings::Bindable(key) ? key : -1;
+  if (bindings.capturing) {
+    // The options panel is waiting for a key to bind; Escape leaves the old one.
+    if (!down) return;
+    bindings.captured = key == GLFW_KEY_ESCAPE ? -1 : key;
     bindings.capturing = false;
     return;
   }

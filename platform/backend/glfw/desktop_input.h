@@ -15,8 +15,8 @@ class SceneObject;
 // Turns desktop input into the game's touch input, axes and keys, with the
 // player's key bindings (Engine::keys; defaults in brackets):
 //   left mouse button   one touch pointer: press, drag and release through the UI
-//   throttle [Space], Up hold the throttle ("Horizontal" at 1 from "keyboard"); so do
-//                       Space and W while no other action has them
+//   throttle [Space], Up hold the throttle ("Horizontal" at 1 from "keyboard"); so does
+//                       W while no other action has it
 //   Escape, pause [P]   presses the topmost drawn button whose shortcut is "back":
 //                       the pause button, or over it the pause panel's resume, or
 //                       an open dialog's close button
