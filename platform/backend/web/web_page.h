@@ -21,6 +21,8 @@ void ml_web_scene_changed(const char* name, int buildIndex);
 void ml_web_first_frame();
 // Shows a message over the canvas (no WebGL 2, the game ended).
 void ml_web_message(const char* text);
+// The screen's safe-area insets in CSS pixels: left, top, right, bottom.
+void ml_web_safe_insets(double* out);
 }
 
 namespace ml {
