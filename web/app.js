@@ -88,9 +88,30 @@
   // start-up and main menu screens), only where the browser can do it, and not
   // while already full screen. Full screen needs the tap itself, so the button asks.
   const canFullscreen = !!(document.fullscreenEnabled && document.documentElement.requestFullscreen);
+  // The main menu keeps a place for it in its own layout ("FullscreenButton", which
+  // the game binds to nothing); the page's button sits on that place, wherever the
+  // menu's portrait or landscape layout puts it, and elsewhere at its own spot.
+  const placeholder = '/Canvas/Column/FullscreenButton';
+  function placeFullscreenButton() {
+    if (fullscreenButton.classList.contains('hidden')) return;
+    const r = window.Module && Module.ccall ? mainline.uiRect(placeholder) : null;
+    const style = fullscreenButton.style;
+    if (r && r.width > 0) {
+      style.left = `${r.x}px`;
+      style.top = `${r.y}px`;
+      style.width = `${r.width}px`;
+      style.height = `${r.height}px`;
+      style.borderRadius = '50%';
+    } else {
+      style.left = style.top = style.width = style.height = style.borderRadius = '';
+    }
+    requestAnimationFrame(placeFullscreenButton);
+  }
   function updateFullscreenButton() {
     const onMenu = mainline.sceneIndex === 0 || mainline.sceneIndex === 1;
+    const wasHidden = fullscreenButton.classList.contains('hidden');
     fullscreenButton.classList.toggle('hidden', !(canFullscreen && onMenu && !document.fullscreenElement));
+    if (wasHidden) placeFullscreenButton();
   }
   fullscreenButton.addEventListener('click', () => {
     document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(error => {

@@ -124,13 +124,15 @@ async function screenshot(page, name) {
   return `${name}.png`;
 }
 
-// The page's full-screen button must not sit on a button of the game.
+// The page's full-screen button must not sit on a button of the game (but for the
+// place the menu keeps for it).
 async function expectFullscreenButtonClear(page) {
   const covered = await page.evaluate(() => {
     const r = document.getElementById('fullscreen').getBoundingClientRect();
-    const points = [[r.left, r.top], [r.right, r.top], [r.left, r.bottom], [r.right, r.bottom],
-      [(r.left + r.right) / 2, (r.top + r.bottom) / 2]];
-    return points.map(([x, y]) => window.mainline.buttonAt(x, y)).filter(b => b);
+    const points = [[r.left + 1, r.top + 1], [r.right - 1, r.top + 1], [r.left + 1, r.bottom - 1],
+      [r.right - 1, r.bottom - 1], [(r.left + r.right) / 2, (r.top + r.bottom) / 2]];
+    return points.map(([x, y]) => window.mainline.buttonAt(x, y))
+      .filter(b => b && b !== '/Canvas/Column/FullscreenButton');
   });
   expect(covered.length === 0, `the full-screen button covers no button of the game (${covered})`);
 }
