@@ -17,6 +17,8 @@ labels at least 24 units high.
     Money           the run's cash (the loot totals write it)
     SpeedLines      streaks down the screen edges while a boost runs
     ShieldOverlay   a blue wash and frame while a shield runs
+    Fade            the trial's fades: a vignette that darkens the view's edges and
+                    leaves the track in the middle in sight
     Throttle        the lower right quarter: hold to drive
     HoldHint        the trial level's "hold here" hint over the throttle
     Controls        boost and shield buttons (lower left) with their stock counters and
@@ -24,19 +26,18 @@ labels at least 24 units high.
     RiderTalk       the three rider talk bubbles (call, destination, compliment)
     Banner          the level banner, shown 1 s in, gone 3 s later
     Tutorial        the trial level's welcome card and lesson tips
-    BuyDialog       buy a boost or a shield for $100 (the trial buttons re-arm the trial rings)
+    BuyDialog       buy a boost or a shield for $100 (the trial buttons also rewrite the trial counters)
     OutOfCash       when neither the stored cash nor the run's cash holds $100
     RateUs          the rate prompt (levels 3 and 10)
     PausePanel      resume, restart, main menu; music, camera and graphics settings
-    Fade            the full-screen black the trial's fades use
 
 Rings: each ring's Animator starts at "RingFill" 0 (full, ready). The HUD sets 1 at
 a start: the ring empties over the effect's period (BOOST_SECONDS, SHIELD_SECONDS)
 and its end event calls the ring's AnimationEvent.AnimComplete, whose list calls the
-matching end operation, once per start. 2 (stock ready again) refills it. A
-purchase sets the ring to 2, which cuts a running clip short, so every purchase
-button also calls the end operation: a purchase made while an effect runs ends it
-at once (the button is then free for the new unit). Decorations take no presses,
+matching end operation, once per start. 2 (stock ready again) refills it. The
+running clip is uninterruptible: a purchase made while an effect runs sets 2, which
+waits for the clip's end, so the effect runs its full length and the ring refills
+after it. A purchase only refreshes labels and rings. Decorations take no presses,
 so the throttle and the buttons under them stay usable."""
 
 from .rules import BOOST_SECONDS, GAME_MUSIC, SHIELD_SECONDS, TALK_SECONDS
@@ -266,8 +267,8 @@ def ring_clips(seconds, end_op):
         comp("Animator", parameters={"RingFill": 0}, clips=[
             {"name": "Ready", "parameter": "RingFill", "value": 0, "duration": 0.2, "property": "fill",
              "from": 1, "to": 1},
-            {"name": "Running", "parameter": "RingFill", "value": 1, "duration": seconds, "property": "fill",
-             "from": 1, "to": 0, "onEnd": [call(".", "AnimComplete", "AnimationEvent")]},
+            {"name": "Running", "parameter": "RingFill", "value": 1, "duration": seconds, "uninterruptible": True,
+             "property": "fill", "from": 1, "to": 0, "onEnd": [call(".", "AnimComplete", "AnimationEvent")]},
             {"name": "Refill", "parameter": "RingFill", "value": 2, "duration": 0.5, "property": "fill",
              "from": 0, "to": 1},
         ]),
@@ -401,16 +402,14 @@ def buy_dialog():
         ])
 
     return obj("BuyDialog", active=False, comment=(
-        "Opened by a boost or shield button without stock. A purchase does not start the effect; it ends a "
-        "running one of its kind so the button is free again."), components=shade(), children=[
+        "Opened by a boost or shield button without stock. A purchase neither starts nor ends an effect; the "
+        "trial buttons also rewrite the trial counters."), components=shade(), children=[
         obj("Window", components=[rect((0.5, 0.5), size=(660, 480)), image(PANEL, "ui/panel")], children=[
             label("Title", "NEED MORE?", rect((0, 0), (1, 0.2), hit=False), 50, ACCENT),
             label("Body", "Boosts and shields cost $100 each", rect((0, 0.18), (1, 0.32), hit=False), 28, INK_DIM),
-            buy_buttons("Buy", [hud_call("BuyBoost"), hud_call("OnBoostEnd")],
-                        [hud_call("BuyShield"), hud_call("OnShieldEnd")]),
-            buy_buttons("BuyTrial", [hud_call("BuyBoost"), hud_call("OnBoostEndForTrail"), hud_call("CheckAmountsTrail")],
-                        [hud_call("BuyShield"), hud_call("OnShieldEndForTrail"), hud_call("CheckAmountsTrail")],
-                        active=False),
+            buy_buttons("Buy", [hud_call("BuyBoost")], [hud_call("BuyShield")]),
+            buy_buttons("BuyTrial", [hud_call("BuyBoost"), hud_call("CheckAmountsTrail")],
+                        [hud_call("BuyShield"), hud_call("CheckAmountsTrail")], active=False),
             button("Close", "CLOSE", rect((0.5, 0.88), size=(300, MIN_TARGET)), GREY, [show(f"{HUD}/BuyDialog", False)],
                    32),
         ]),
@@ -516,11 +515,15 @@ def hud():
                     comp("ProgressHandler", currentMission=f"{h}/PausePanel/Window/Levels/Current",
                          targetMission=f"{h}/PausePanel/Window/Levels/Next")],
         children=[
-            speed_lines(), shield_overlay(), throttle(), hold_hint(), top_bar(), money(), controls(), rider_talk(),
-            banner(), tutorial_cards(), buy_dialog(), out_of_cash(), rate_prompt(), pause_panel(),
-            obj("Fade", comment="Black, clear until a fade (OnEventCall) tweens its alpha.",
-                components=[bleed(fill(False)), image("#00000000")]),
+            # Overlays first: every panel opened over them is drawn above them.
+            speed_lines(), shield_overlay(), fade(), throttle(), hold_hint(), top_bar(), money(), controls(),
+            rider_talk(), banner(), tutorial_cards(), buy_dialog(), out_of_cash(), rate_prompt(), pause_panel(),
         ])
+
+
+def fade():
+    return obj("Fade", comment="Clear until a fade (OnEventCall) tweens its alpha; at full alpha a dark vignette.",
+               components=[bleed(fill(False)), image("#00000000", "ui/vignette")])
 
 
 def game_music():
