@@ -79,6 +79,15 @@ std::vector<Flag> Flags() {
       {"--script", true, text(&Options::script, "a script file")},
       {"--autoplay", false, boolean(&Options::autoplay)},
       {"--levels", true, integer(&Options::levels, 1, 1000)},
+      {"--policy", true,
+       [](Options& o, const std::string& v, std::string& error) {
+         if (v == "cautious" || v == "held" || v == "random") {
+           o.policy = v;
+           return true;
+         }
+         error = "expected cautious, held or random, got \"" + v + "\"";
+         return false;
+       }},
       {"--screenshot", true, text(&Options::screenshot, "an image file")},
       {"--after", true,
        [](Options& o, const std::string& v, std::string& error) {
@@ -140,6 +149,10 @@ bool CheckCombination(Options& o, std::string& error) {
   }
   if (o.levels > 0 && !o.autoplay) {
     error = "--levels goes with --autoplay";
+    return false;
+  }
+  if (!o.policy.empty() && !o.autoplay) {
+    error = "--policy goes with --autoplay";
     return false;
   }
   return true;
@@ -219,7 +232,10 @@ Starts the game in a window on the start scene (build index 0).
                         (default 10) have been stepped
   --script FILE         run a scenario script headless (see README.md); exit status
                         0 when it passes, 1 when it fails
-  --autoplay            let the game drive itself through levels; --levels N of them
+  --autoplay            let the game drive itself through levels; --levels N of them;
+                        --policy cautious (ease off when a crossing's lights warn),
+                        held (never let go) or random (one 1 to 3 s release in a
+                        level's first 40 s, drawn from --seed)
   --screenshot FILE     write a PNG of the screen --after SECONDS, then quit; with
                         --script FILE, of the last frame when the script ends (the
                         script runs in the window at full speed; only that frame is

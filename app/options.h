@@ -23,6 +23,7 @@ struct Options {
   std::string script;
   bool autoplay = false;
   int levels = 0;  // 0: not given
+  std::string policy;  // with --autoplay: "cautious" (the default), "held" or "random"
   std::string screenshot;
   double afterSeconds = -1.0;  // below 0: not given
   bool validate = false;

@@ -48,6 +48,9 @@
 #include "world/animation_event.h"
 #include "world/better_waypoint_follower.h"
 #include "world/brach_anim_controller.h"
+#include "world/crash_report.h"
+#include "world/crash_throw.h"
+#include "world/crossing_signal.h"
 #include "world/drop_stopper.h"
 #include "world/event_script.h"
 #include "world/game_play_canvas.h"
@@ -81,6 +84,9 @@ void RegisterGameTypes() {
   // Route world.
   r.Add<TrafficManager, Behaviour>("TrafficManager");
   r.Add<TrafficVeh, Behaviour>("TrafficVeh");
+  r.Add<CrossingSignal, Behaviour>("CrossingSignal");
+  r.Add<CrashReport, Behaviour>("CrashReport");
+  r.Add<CrashThrow, Behaviour>("CrashThrow");
   r.Add<GamePlayCanvas, Behaviour>("GamePlayCanvas");
   r.Add<ProgressHandler, Behaviour>("ProgressHandler");
   r.Add<PickDropManager, Behaviour>("PickDropManager");

@@ -73,18 +73,23 @@ def screens():
         ]),
     ])
     over = "/GameOver/Panel"
+    # Why the run ended, filled at the crash: what hit the train where, and a tip.
     game_over = obj("GameOver", comment="Shown 2.5 s after a crash with the revive offer; declining freezes the game.",
                     components=[
         canvas(11),
         comp("LevelFailCanvas", reviveBox=f"{over}/ReviveBox", TotalcashTxt=f"{over}/Balance",
              levelCash=f"{over}/CashEarned", currentLevel=f"{over}/Levels/Current", targetLevel=f"{over}/Levels/Next"),
+        comp("CrashReport", reason=f"{over}/Reason", tip=f"{over}/Tip"),
     ], children=[
         obj("Backdrop", components=[bleed(fill()), image("#2b0a0acc")]),
         panel("#4a2323", [
-            label("Title", "TRAIN CRASHED", place((0, 28), (LEFT, 40), 580, 80, 480), 56, "#ff8f8f"),
-            level_rows((0, 200), (LEFT, 190)),
-            label("CashEarned", "", place((0, 286), (LEFT, 290), 560, 50, 480), 34, ACCENT),
-            label("Balance", "", place((0, 342), (LEFT, 350), 560, 50, 480), 34, INK),
+            label("Title", "TRAIN CRASHED", place((0, 24), (LEFT, 28), 580, 76, 480), 56, "#ff8f8f"),
+            # Why: what hit the train where (up to two lines), and a tip.
+            label("Reason", "", place((0, 104), (LEFT, 106), 600, 64, 480), 27),
+            label("Tip", "", place((0, 170), (LEFT, 174), 600, 36, 480), 24, "#ffd8a8"),
+            level_rows((0, 214), (LEFT, 232)),
+            label("CashEarned", "", place((0, 296), (LEFT, 318), 560, 50, 480), 34, ACCENT),
+            label("Balance", "", place((0, 350), (LEFT, 374), 560, 50, 480), 34, INK),
             obj("ReviveBox", active=False, components=[place((0, 414), (RIGHT, 30), 560, 320, 480),
                                                        image("#6b3434", "ui/panel")], children=[
                 label("Question", "REVIVE AND CARRY ON?", top(20, 500, 50), 32, INK),
