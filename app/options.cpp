@@ -107,6 +107,7 @@ std::vector<Flag> Flags() {
       {"--bench", false, boolean(&Options::bench)},
       {"--layout-check", true, text(&Options::layoutCheck, "a states file")},
       {"--state", true, text(&Options::layoutState, "a state's name")},
+      {"--text-size", true, integer(&Options::textSize, 0, 3)},
   };
 }
 
@@ -247,6 +248,9 @@ Starts the game in a window on the start scene (build index 0).
                         script and check its screens' layout at every phone, tablet
                         and desktop shape; prints a table, exit status 1 on a fault;
                         --state NAME checks one state
+  --text-size N         start with the player's text size N (0 normal .. 3 largest),
+                        stored as the options panel would (the layout check at the
+                        largest size: --layout-check FILE --text-size 3)
   --help                this text
 
 An unknown option or a bad value prints this text and exits with status 2.

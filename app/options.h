@@ -32,6 +32,7 @@ struct Options {
   bool bench = false;  // with --screenshot: draw every frame and report the time per frame
   std::string layoutCheck;  // the states file of --layout-check
   std::string layoutState;  // --state: only this state of it
+  int textSize = -1;        // --text-size: the player's text size step to start with (-1: as stored)
 };
 
 // The program's modes; Options picks exactly one.
