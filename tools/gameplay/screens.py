@@ -5,9 +5,9 @@ end: a rounded panel over a dimmed view, raised buttons with their icons, captio
 in the dim ink over values in the accent.
 
 Upright each screen is one column on a 640 x 1000 panel; turned, a 1060 x 620 panel
-with the result on the left and the choices on the right. Room is kept under the
-title for a line more (the stars of a run, why a train crashed). Buttons are at
-least 88 units high (44 CSS px on the smallest phone)."""
+with the result on the left and the choices on the right. Under the title: the
+run's stars, or why the train crashed and a tip. Buttons are at least 88 units
+high (44 CSS px on the smallest phone)."""
 
 from .hud import (ACCENT, BLUE, GREEN, GREY, INK, INK_DIM, NIGHT, ORANGE, PANEL, RED, REFERENCE, STEEL, bleed,
                   button, fill, image, label, rect, top, turn)
@@ -39,6 +39,18 @@ def level_rows(p, l):
     ])
 
 
+# The run's three stars: finished, no crash, every coin.
+STARS = [("Finished", "FINISHED"), ("NoCrash", "NO CRASH"), ("EveryCoin", "EVERY COIN")]
+
+
+def star_row(p, l):
+    return obj("Stars", components=[place(p, l, 540, 100, 480, hit=False)], children=[
+        obj(name, components=[rect((0.5, 0.5), size=(64, 64), pos=((i - 1) * 160, 16), hit=False),
+                              image("#ffffff38", "icons/star")],
+            children=[label("Caption", caption, rect((0.5, 0.5), size=(160, 30), pos=(0, -50), hit=False), 24, INK_DIM)])
+        for i, (name, caption) in enumerate(STARS)])
+
+
 def op(target, name, component, arg=None):
     c = {"target": target, "component": component, "op": name}
     if arg is not None:
@@ -54,15 +66,17 @@ def screens():
         canvas(10),
         comp("LevelCompleteCanvas", levelNum=f"{done}/Banner", TotalcashTxt=f"{done}/Balance",
              levelCash=f"{done}/CashEarned", currentLevel=f"{done}/Levels/Current", targetLevel=f"{done}/Levels/Next"),
+        comp("LevelStars", stars=[f"{done}/Stars/{name}" for name, _ in STARS]),
     ], children=[
         obj("Backdrop", components=[bleed(fill()), image(NIGHT + "cc")]),
         panel(PANEL, [
             label("Banner", "Level \nClear!", place((0, 28), (LEFT, 28), 580, 140, 480), 56, ACCENT),
-            level_rows((0, 270), (LEFT, 190)),
-            label("CashCaption", "CASH EARNED", place((0, 360), (LEFT, 290), 440, 40), 28, INK_DIM),
-            label("CashEarned", "0", place((0, 400), (LEFT, 330), 440, 64), 48, ACCENT),
-            label("BalanceCaption", "BALANCE", place((0, 480), (LEFT, 410), 440, 40), 28, INK_DIM),
-            label("Balance", "0", place((0, 520), (LEFT, 450), 440, 60), 40),
+            star_row((0, 172), (LEFT, 172)),
+            level_rows((0, 280), (LEFT, 280)),
+            label("CashCaption", "CASH EARNED", place((0, 364), (LEFT, 358), 440, 40), 28, INK_DIM),
+            label("CashEarned", "0", place((0, 402), (LEFT, 396), 440, 64), 48, ACCENT),
+            label("BalanceCaption", "BALANCE", place((0, 480), (LEFT, 462), 440, 40), 28, INK_DIM),
+            label("Balance", "0", place((0, 518), (LEFT, 500), 440, 60), 40),
             button("DoubleCash", "DOUBLE CASH", place((0, 616), (RIGHT, 150), 440, 100), ORANGE, [
                 op("/LevelComplete", "GetDoubleXCash", "LevelCompleteCanvas"),
                 op(f"{done}/DoubleCash", "SetInteractable", "Button", False)], 36, glyph="icons/cash"),
