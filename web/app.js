@@ -13,6 +13,17 @@
   const progress = document.getElementById('progress');
   const messageBox = document.getElementById('message');
 
+  // ?safe=left,top,right,bottom (CSS px) stands in for a notch and a home bar on a
+  // screen that has none, for trying layouts out.
+  const safe = new URLSearchParams(location.search).get('safe');
+  if (safe) {
+    const sides = ['left', 'top', 'right', 'bottom'];
+    safe.split(',').slice(0, 4).forEach((v, i) => {
+      const px = Math.max(0, Number(v) || 0);
+      document.documentElement.style.setProperty(`--safe-${sides[i]}`, `${px}px`);
+    });
+  }
+
   let firstFrameResolve;
   const mainline = {
     // performance.now() when the first frame was drawn (ms since the page began loading).
@@ -49,6 +60,13 @@
     buttonAt(x, y) {
       const sx = canvas.width / canvas.clientWidth, sy = canvas.height / canvas.clientHeight;
       return Module.ccall('ml_web_button_at', 'string', ['number', 'number'], [x * sx, y * sy]);
+    },
+    // The game's layout rules on what the screen shows now (platform/ui/layout_check.h):
+    // the broken ones, one string each; [] when every rule holds.
+    layoutCheck(minTarget = 44) {
+      const ratio = canvas.width / canvas.clientWidth;
+      const out = Module.ccall('ml_web_layout_check', 'string', ['number', 'number'], [ratio, minTarget]);
+      return out.split('\n').filter(line => line);
     },
     audioState() {
       return Module.mainlineAudioStates ? Module.mainlineAudioStates() : [];

@@ -31,6 +31,8 @@ int ml_web_open_url(const char* url);
 int ml_web_can_fullscreen();
 // Asks for full screen, or leaves it; 0 when the browser has no full screen.
 int ml_web_toggle_fullscreen();
+// The screen's safe-area insets in CSS pixels: left, top, right, bottom.
+void ml_web_safe_insets(double* out);
 }
 
 namespace ml {
