@@ -33,9 +33,11 @@
 #include "settings/bg_music_handler.h"
 #include "settings/cam_setter.h"
 #include "settings/game_play_music_handler.h"
+#include "settings/mute_button.h"
 #include "settings/options_panel.h"
 #include "settings/graphics_level.h"
 #include "settings/set_time_volume.h"
+#include "ui/caption_strip.h"
 #include "ui/page_swiper.h"
 #include "ui/test_event_listener.h"
 #include "util/controls.h"
@@ -126,8 +128,10 @@ void RegisterGameTypes() {
   r.Add<GraphicsLevel, Behaviour>("GraphicsLevel");
   r.Add<CamSetter, Behaviour>("CamSetter");
   r.Add<OptionsPanel, Behaviour>("OptionsPanel");
+  r.Add<MuteButton, Behaviour>("MuteButton");
   // Touch paging.
   r.Add<PageSwiper, Behaviour>("PageSwiper");
+  r.Add<CaptionStrip, Behaviour>("CaptionStrip");
   r.Add<TestEventListener, Behaviour>("TestEventListener");
   // Scene utilities.
   r.Add<DestroyAfter, Behaviour>("DestroyAfter");
