@@ -67,6 +67,7 @@
 #include "world/progress_handler.h"
 #include "world/traffic_manager.h"
 #include "world/traffic_veh.h"
+#include "world/stop_distance_bar.h"
 #include "world/trial_level.h"
 #include "world/trigger_event.h"
 
@@ -97,6 +98,7 @@ void RegisterGameTypes() {
   r.Add<CrashReport, Behaviour>("CrashReport");
   r.Add<CrashThrow, Behaviour>("CrashThrow");
   r.Add<GamePlayCanvas, Behaviour>("GamePlayCanvas");
+  r.Add<StopDistanceBar, Behaviour>("StopDistanceBar");
   r.Add<ProgressHandler, Behaviour>("ProgressHandler");
   r.Add<PickDropManager, Behaviour>("PickDropManager");
   r.Add<DropStopper, Behaviour>("DropStopper");

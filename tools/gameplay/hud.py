@@ -24,6 +24,7 @@ labels at least 24 units high.
     Controls        boost and shield buttons (lower left) with their stock counters and
                     rings, and the trial variants in the same places
     CaptionStrip    the caption of the sound just heard (captions on)
+    StopBar         how near the stopper is, from the platform's start (stop bar on)
     RiderTalk       the three rider talk bubbles (call, destination, compliment)
     Banner          the level banner, shown 1 s in, gone 3 s later
     Tutorial        the trial level's welcome card and lesson tips
@@ -326,6 +327,29 @@ def caption_strip():
     ])
 
 
+def stop_bar():
+    # Under the top bar, where the eye already goes for the route: the bar fills from
+    # the platform's start to the stopper.
+    bar = f"{HUD}/StopBar"
+    return obj("StopBar", comment="Distance to the stopper while approaching a station (stop bar / stop tone on).",
+               components=[top(166, 460, 64, hit=False),
+                           comp("StopDistanceBar", bar=f"{bar}/Plate", slider=f"{bar}/Plate/Meter",
+                                tone=bar),
+                           comp("AudioSource", clip="audio/stop_tone.clip.json", volume=0.7, spatialBlend=0,
+                                playOnActivate=False)], children=[
+        obj("Plate", active=False, components=[fill(False), image(NIGHT + "e0", "ui/panel")], children=[
+            label("Caption", "STOP", rect((0, 0.5), pivot=(0, 0.5), pos=(16, 0), size=(100, 44), hit=False), 28,
+                  INK, 0),
+            obj("Meter", components=[rect((0, 0.5), (1, 0.5), pivot=(0, 0.5), pos=(120, 0), size=(-140, 40), hit=False),
+                                     comp("Slider", minValue=0, maxValue=1, value=0, interactable=False,
+                                          fillRect="Fill")], children=[
+                picture("Track", "ui/progress_back", rect((0, 0.5), (1, 0.5), size=(0, 26))),
+                picture("Fill", "ui/progress_fill", rect((0, 0.5), (1, 0.5), pivot=(0, 0.5), size=(0, 26)), GREEN),
+            ]),
+        ]),
+    ])
+
+
 RIDERS = [f"sprites/riders/male_{i}.sprite.json" for i in range(5)]
 RIDERS_FEMALE = [f"sprites/riders/female_{i}.sprite.json" for i in range(5)]
 COMPLIMENTS = {field: f"sprites/compliments/{file}.sprite.json" for field, file in [
@@ -550,7 +574,7 @@ def hud():
         children=[
             # Overlays first: every panel opened over them is drawn above them.
             speed_lines(), shield_overlay(), fade(), throttle(), hold_hint(), top_bar(), money(), controls(),
-            caption_strip(),
+            caption_strip(), stop_bar(),
             rider_talk(), banner(), tutorial_cards(), buy_dialog(), out_of_cash(), rate_prompt(), pause_panel(),
         ])
 
