@@ -328,11 +328,15 @@ def caption_strip():
 
 
 def stop_bar():
-    # Under the top bar, where the eye already goes for the route: the bar fills from
-    # the platform's start to the stopper.
+    # Right over the caption strip, clear of the controls and of the rider talk at the
+    # top: the bar fills from the platform's start to the stopper.
     bar = f"{HUD}/StopBar"
+    r = turn(rect((0, 1), (0.5, 1), pivot=(0.5, 1), pos=(4, -(CONTROLS_HEIGHT + 8 + 110 + 8)), size=(-24, 80),
+                  hit=False),
+             rect((0, 1), (THROTTLE_LANDSCAPE[0], 1), pivot=(0.5, 1), pos=(180, -(24 + 110 + 8)), size=(-380, 80),
+                  hit=False))
     return obj("StopBar", comment="Distance to the stopper while approaching a station (stop bar / stop tone on).",
-               components=[top(166, 460, 64, hit=False),
+               components=[r,
                            comp("StopDistanceBar", bar=f"{bar}/Plate", slider=f"{bar}/Plate/Meter",
                                 tone=bar),
                            comp("AudioSource", clip="audio/stop_tone.clip.json", volume=0.7, spatialBlend=0,
