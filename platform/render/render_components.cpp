@@ -6,6 +6,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model.h"
 #include "platform/render/road_renderer.h"
+#include "platform/render/terrain_renderer.h"
+#include "platform/path/path.h"
 #include "platform/render/track_renderer.h"
 
 namespace ml {
@@ -40,12 +42,34 @@ void RoadRenderer::Reflect(TypeBuilder<RoadRenderer>& b) {
       .Field("lift", &RoadRenderer::lift);
 }
 
+void TerrainRenderer::Reflect(TypeBuilder<TerrainRenderer>& b) {
+  b.Field("size", &TerrainRenderer::size)
+      .Field("cell", &TerrainRenderer::cell)
+      .Field("style", &TerrainRenderer::style)
+      .Field("color", &TerrainRenderer::color)
+      .Field("patchA", &TerrainRenderer::patchA)
+      .Field("patchB", &TerrainRenderer::patchB)
+      .Field("patchC", &TerrainRenderer::patchC)
+      .Field("flatWidth", &TerrainRenderer::flatWidth)
+      .Field("hillHeight", &TerrainRenderer::hillHeight)
+      .Field("seed", &TerrainRenderer::seed)
+      .Field("track", &TerrainRenderer::track)
+      .Field("roads", &TerrainRenderer::roads);
+}
+
 void DirectionalLight::Reflect(TypeBuilder<DirectionalLight>& b) {
   b.Field("color", &DirectionalLight::color)
       .Field("intensity", &DirectionalLight::intensity)
       .Field("ambient", &DirectionalLight::ambient)
       .Field("fogStart", &DirectionalLight::fogStart)
-      .Field("fogEnd", &DirectionalLight::fogEnd);
+      .Field("fogEnd", &DirectionalLight::fogEnd)
+      .Field("horizon", &DirectionalLight::horizon)
+      .Field("sunSize", &DirectionalLight::sunSize)
+      .Field("clouds", &DirectionalLight::clouds)
+      .Field("cloudColor", &DirectionalLight::cloudColor)
+      .Field("hillColor", &DirectionalLight::hillColor)
+      .Field("hillHeight", &DirectionalLight::hillHeight)
+      .Field("skyline", &DirectionalLight::skyline);
 }
 
 }  // namespace ml

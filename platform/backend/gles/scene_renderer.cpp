@@ -24,6 +24,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model.h"
 #include "platform/render/road_renderer.h"
+#include "platform/render/terrain_renderer.h"
 #include "platform/render/track_renderer.h"
 #include "platform/ui/text_mesh.h"
 #include "platform/ui/ui_system.h"
@@ -36,6 +37,16 @@ namespace {
 // Tracks and roads are drawn in cells this wide (world units), so that only the
 // cells in view cost anything.
 constexpr float PathCellSize = 64.0f;
+// The ground is one wide grid: bigger cells keep its draws few.
+constexpr float TerrainCellSize = 256.0f;
+
+// Points along a curve about `step` units apart, for the ground's flat belts.
+void Sample(const SplineCurve& curve, float step, std::vector<glm::vec3>& out) {
+  const float length = curve.Length();
+  if (!(length > 0.0f) || !std::isfinite(length)) return;
+  const int count = std::min(static_cast<int>(length / step) + 1, 20000);
+  for (int i = 0; i <= count; ++i) out.push_back(curve.PointAtDistance(length * static_cast<float>(i) / static_cast<float>(count)));
+}
 
 // Lit per vertex: every shape is made of flat faces with their own normals and
 // the light is directional, so a face's light is the same all over it (and so is
@@ -101,13 +112,39 @@ in vec2 vNdc;
 uniform mat4 uInverseViewProj;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
+uniform vec3 uSunDir;     // towards the sun
+uniform vec4 uSun;        // colour, cosine of the disc's radius (above 1: no disc)
+uniform vec4 uClouds;     // colour, cover
+uniform vec4 uHills;      // colour, 1 when drawn
+uniform vec3 uHillShape;  // height (tangent of the angle), 1 for a city skyline, drift
 out vec4 fragColor;
 void main() {
   vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
   vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
   vec3 c = mix(uHorizon, uZenith, sqrt(clamp(dir.y * 2.5, 0.0, 1.0)));
-  if (dir.y < 0.0) c = uHorizon * mix(1.0, 0.85, clamp(-dir.y * 3.0, 0.0, 1.0));
+  float toSun = dot(dir, uSunDir);
+  c += uSun.rgb * (0.35 * pow(max(toSun, 0.0), 24.0));
+  if (toSun > uSun.w) c = mix(c, vec3(1.0, 0.98, 0.9) * 0.6 + uSun.rgb * 0.5, smoothstep(uSun.w, uSun.w + 0.00015, toSun));
+  if (uClouds.a > 0.0 && dir.y > 0.015) {
+    // Soft bands of cloud on a plane above, thinning towards the horizon.
+    vec2 p = dir.xz / dir.y * 0.35 + vec2(uHillShape.z, 0.0);
+    float n = sin(p.x * 1.3 + sin(p.y * 0.9)) * sin(p.y * 1.7 + sin(p.x * 0.6) * 1.5) + 0.45 * sin(p.x * 3.1 - p.y * 2.3);
+    float m = smoothstep(1.0 - uClouds.a * 1.4, 1.3 - uClouds.a * 1.4, n * 0.5 + 0.5) * smoothstep(0.015, 0.25, dir.y);
+    c = mix(c, uClouds.rgb, m * 0.9);
+  }
+  float up = dir.y / max(length(dir.xz), 1e-4);
+  if (uHills.a > 0.0 && up < uHillShape.x && up > -0.2) {
+    float az = atan(dir.x, dir.z);
+    float h = uHillShape.x * (0.55 + 0.22 * sin(az * 3.0 + 1.3) + 0.15 * sin(az * 7.0 + 0.4) + 0.08 * sin(az * 17.0));
+    if (uHillShape.y > 0.5) {
+      float block = floor(az * 45.0);
+      h = uHillShape.x * (0.25 + 0.75 * fract(sin(block * 12.9898) * 43758.5453));
+    }
+    // The far ridge is hazy: halfway into the horizon's colour at its foot.
+    if (up < h) c = mix(uHills.rgb, uHorizon, 0.3);
+  }
+  if (dir.y < 0.0) c = mix(c, uHorizon * 0.85, clamp(-dir.y * 3.0, 0.0, 1.0));
   fragColor = vec4(c, 1.0);
 }
 )";
@@ -197,6 +234,11 @@ bool SceneRenderer::Init(const std::vector<unsigned char>& fontBytes) {
   skyU.inverseViewProj = sky.Uniform("uInverseViewProj");
   skyU.zenith = sky.Uniform("uZenith");
   skyU.horizon = sky.Uniform("uHorizon");
+  skyU.sunDir = sky.Uniform("uSunDir");
+  skyU.sun = sky.Uniform("uSun");
+  skyU.clouds = sky.Uniform("uClouds");
+  skyU.hills = sky.Uniform("uHills");
+  skyU.hillShape = sky.Uniform("uHillShape");
   glGenVertexArrays(1, &skyVao);
   return ok;
 }
@@ -262,13 +304,14 @@ void SceneRenderer::Release(PathMesh& m) {
 
 const std::vector<SceneRenderer::CellMesh>& SceneRenderer::PathMeshFor(const Component& owner, uint64_t signature,
                                                                        uint64_t frame,
-                                                                       const std::function<void(MeshData&)>& build) {
+                                                                       const std::function<void(MeshData&)>& build,
+                                                                       float cellSize) {
   PathMesh& entry = pathMeshes[&owner];
   if (entry.frame == 0 || entry.signature != signature) {
     Release(entry);
     MeshData data;
     build(data);
-    for (const MeshCell& cell : SplitIntoCells(data, PathCellSize))
+    for (const MeshCell& cell : SplitIntoCells(data, cellSize))
       entry.cells.push_back({Upload(cell.mesh), cell.centre, cell.radius});
     entry.signature = signature;
   }
@@ -352,18 +395,27 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   const glm::mat4 viewProj = proj * view;
   const glm::vec3 cameraPos = camera->Owner().Position();
   const glm::vec3 zenith = glm::clamp(glm::vec3(camera->clearColor), 0.0f, 1.0f);
-  const glm::vec3 horizon = glm::mix(zenith, glm::vec3(1.0f), 0.45f);
+  glm::vec3 horizon = glm::mix(zenith, glm::vec3(1.0f), 0.45f);
 
   // Light and fog.
   glm::vec3 lightDir = glm::normalize(glm::vec3(-0.35f, -0.8f, 0.5f));
   glm::vec3 lightColor(1.0f, 0.97f, 0.9f), ambient(0.38f, 0.4f, 0.45f);
   glm::vec2 fog(150.0f, 600.0f);
+  glm::vec4 sunDisc(0.0f, 0.0f, 0.0f, 2.0f), clouds(0.0f), hills(0.0f);
+  glm::vec3 hillShape(0.0f);
   if (DirectionalLight* sun = engine.FindComponent<DirectionalLight>(); sun && sun->Enabled()) {
     const glm::vec3 f = sun->Owner().Forward();
     if (glm::length(f) > 1e-4f) lightDir = glm::normalize(f);
     lightColor = sun->color * sun->intensity;
     ambient = sun->ambient;
     fog = {sun->fogStart, sun->fogEnd};
+    if (sun->horizon.w > 0.0f) horizon = glm::clamp(glm::vec3(sun->horizon), 0.0f, 1.0f);
+    if (sun->sunSize > 0.0f)
+      sunDisc = glm::vec4(glm::clamp(sun->color, 0.0f, 1.0f), std::cos(glm::radians(std::min(sun->sunSize, 30.0f) * 0.5f)));
+    clouds = glm::vec4(glm::vec3(sun->cloudColor), std::clamp(sun->clouds, 0.0f, 1.0f));
+    if (sun->hillColor.w > 0.0f) hills = glm::vec4(glm::vec3(sun->hillColor), 1.0f);
+    hillShape = {std::tan(glm::radians(std::clamp(sun->hillHeight, 0.0f, 45.0f))), sun->skyline ? 1.0f : 0.0f,
+                 static_cast<float>(std::fmod(engine.time.gameTime * 0.004, 1000.0))};
   }
   fog.y = std::min(fog.y, camera->farClip);
   if (!engine.quality.Current().fog) fog = glm::vec2(0.0f);
@@ -404,7 +456,8 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     s.Add(style.railColor);
     s.Add(style.sleeperColor);
     s.Add(style.ballastColor);
-    drawCells(PathMeshFor(*track, s.value, frameCount, [&](MeshData& d) { BuildTrack(curve, style, d); }));
+    drawCells(PathMeshFor(*track, s.value, frameCount, [&](MeshData& d) { BuildTrack(curve, style, d); },
+                          PathCellSize));
   }
   for (RoadRenderer* road : engine.FindComponents<RoadRenderer>()) {
     Path* path = road->Enabled() ? road->Owner().GetComponent<Path>() : nullptr;
@@ -418,7 +471,7 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     const RoadRenderer& r = *road;
     drawCells(PathMeshFor(*road, s.value, frameCount, [&](MeshData& d) {
       BuildRoad(curve, r.width, r.color, r.lineWidth, r.lineColor, r.lift, d);
-    }));
+    }, PathCellSize));
   }
 
   struct Queued {
@@ -446,12 +499,50 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   std::sort(opaque.begin(), opaque.end(), [](const Queued& a, const Queued& b) { return a.distance < b.distance; });
   for (const Queued& o : opaque) DrawMesh(*o.mesh, o.model, o.color);
 
+  // The ground after what stands on it, its cells near to far.
+  for (TerrainRenderer* terrain : engine.FindComponents<TerrainRenderer>()) {
+    if (!terrain->Enabled()) continue;
+    Path* track = terrain->track.Get();
+    const TerrainStyle& style = terrain->Style();
+    const glm::vec3 origin = terrain->Owner().Position();
+    Signature s;
+    s.Add(origin);
+    s.Add(glm::vec4(style.size, style.cell, style.flatWidth));
+    s.Add(glm::vec4(style.hillHeight, static_cast<float>(style.seed), static_cast<float>(style.style.size()),
+                    static_cast<float>(style.style.empty() ? 0 : style.style[0])));
+    s.Add(style.color);
+    s.Add(style.patchA);
+    s.Add(style.patchB);
+    s.Add(style.patchC);
+    if (track) AddCurve(s, track->Curve());
+    for (const Ref<Path>& road : terrain->roads)
+      if (Path* r = road.Get()) AddCurve(s, r->Curve());
+    const std::vector<CellMesh>& cells = PathMeshFor(*terrain, s.value, frameCount, [&](MeshData& d) {
+      std::vector<glm::vec3> flat, roads;
+      if (track) Sample(track->Curve(), 8.0f, flat);
+      for (const Ref<Path>& road : terrain->roads)
+        if (Path* r = road.Get()) Sample(r->Curve(), 8.0f, roads);
+      BuildTerrain(style, origin, flat, roads, d);
+    }, TerrainCellSize);
+    std::vector<std::pair<float, const CellMesh*>> order;
+    for (const CellMesh& cell : cells)
+      if (frustum.Sees(cell.centre, cell.radius) && glm::length(cell.centre - cameraPos) - cell.radius < fogEnd)
+        order.push_back({glm::length(cell.centre - cameraPos), &cell});
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, cell] : order) DrawMesh(cell->mesh, identity, glm::vec4(1.0f));
+  }
+
   // Sky, behind everything drawn so far.
   glDepthMask(GL_FALSE);
   glUseProgram(sky.Id());
   glUniformMatrix4fv(skyU.inverseViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
   glUniform3fv(skyU.zenith, 1, glm::value_ptr(zenith));
   glUniform3fv(skyU.horizon, 1, glm::value_ptr(horizon));
+  glUniform3fv(skyU.sunDir, 1, glm::value_ptr(-lightDir));
+  glUniform4fv(skyU.sun, 1, glm::value_ptr(sunDisc));
+  glUniform4fv(skyU.clouds, 1, glm::value_ptr(clouds));
+  glUniform4fv(skyU.hills, 1, glm::value_ptr(hills));
+  glUniform3fv(skyU.hillShape, 1, glm::value_ptr(hillShape));
   glBindVertexArray(skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls;

@@ -77,7 +77,7 @@ class SceneRenderer {
   const GpuMesh* Primitive(const std::string& name);
   const GpuMesh* ModelMesh(const Model& model);
   const std::vector<CellMesh>& PathMeshFor(const Component& owner, uint64_t signature, uint64_t frame,
-                                           const std::function<void(MeshData&)>& build);
+                                           const std::function<void(MeshData&)>& build, float cellSize);
   static void Release(PathMesh& mesh);
   void DrawMesh(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color);
   void DrawWorld(Engine& engine, int width, int height);
@@ -99,7 +99,8 @@ class SceneRenderer {
           cameraPos = -1, fogColor = -1, fog = -1;
   } litU;
   struct {
-    GLint inverseViewProj = -1, zenith = -1, horizon = -1;
+    GLint inverseViewProj = -1, zenith = -1, horizon = -1, sunDir = -1, sun = -1, clouds = -1, hills = -1,
+          hillShape = -1;
   } skyU;
   std::map<std::string, GpuMesh> primitives;
   std::set<std::string> unknownPrimitives;
