@@ -615,63 +615,16 @@ void SceneRenderer::DrawEffects(Engine& engine, const glm::mat4& view, const glm
 
 void SceneRenderer::DrawText(const std::string& text, const glm::vec4& rect, const glm::vec4& clip, float pixelSize,
                              int alignment, const glm::vec4& color) {
-  if (!font.HasGlyphs() || text.empty() || !(pixelSize > 0.0f)) return;
-  const float s = pixelSize / font.BakedHeight();
-  const float lineHeight = (font.Ascent() + font.Descent()) * s * 1.1f;
-  // Lines: breaks at "\n" and, where the rectangle is too narrow, at spaces.
-  std::vector<std::string> lines;
-  std::string line, word;
-  float lineWidth = 0.0f, wordWidth = 0.0f;
-  auto measure = [&](const std::string& t) {
-    float w = 0.0f;
-    for (size_t at = 0; at < t.size();) w += font.Advance(NextCodepoint(t, at), s);
-    return w;
-  };
-  auto flushWord = [&]() {
-    if (!line.empty() && rect.z > 0.0f && lineWidth + wordWidth > rect.z) {
-      lines.push_back(line);
-      line.clear();
-      lineWidth = 0.0f;
-      while (!word.empty() && word[0] == ' ') {
-        word.erase(0, 1);
-        wordWidth = measure(word);
-      }
-    }
-    line += word;
-    lineWidth += wordWidth;
-    word.clear();
-    wordWidth = 0.0f;
-  };
-  for (size_t at = 0; at < text.size();) {
-    const size_t start = at;
-    const uint32_t cp = NextCodepoint(text, at);
-    if (cp == '\n') {
-      flushWord();
-      lines.push_back(line);
-      line.clear();
-      lineWidth = 0.0f;
-      continue;
-    }
-    if (cp == ' ') flushWord();
-    word += text.substr(start, at - start);
-    wordWidth += font.Advance(cp, s);
-  }
-  flushWord();
-  lines.push_back(line);
-
-  const float total = lineHeight * static_cast<float>(lines.size());
-  float baseline = rect.y + (rect.w - total) * 0.5f + font.Ascent() * s * 1.05f;
-  for (const std::string& l : lines) {
-    const float w = measure(l);
-    const float x = alignment == 0 ? rect.x : alignment == 2 ? rect.x + rect.z - w : rect.x + (rect.z - w) * 0.5f;
-    glm::vec2 pen(x, baseline);
-    for (size_t at = 0; at < l.size();) {
+  if (!font.HasGlyphs()) return;
+  const TextSetting set = SetText(text, rect, pixelSize, alignment, font.Metrics());
+  for (const TextLine& l : set.lines) {
+    glm::vec2 pen(l.x, l.baseline);
+    for (size_t at = 0; at < l.text.size();) {
       GlyphQuad q;
-      if (!font.Place(NextCodepoint(l, at), pen, s, q)) continue;
+      if (!font.Place(NextCodepoint(l.text, at), pen, set.scale, q)) continue;
       if (!ClipRect(q.min, q.max, q.uvMin, q.uvMax, clip)) continue;
       batch.Quad({q.min, 0}, {q.max.x, q.min.y, 0}, {q.max, 0}, {q.min.x, q.max.y, 0}, q.uvMin, q.uvMax, color);
     }
-    baseline += lineHeight;
   }
 }
 
