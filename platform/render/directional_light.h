@@ -36,6 +36,8 @@ class DirectionalLight : public Component {
   glm::vec4 hillColor{0.0f};
   float hillHeight = 3.0f;
   bool skyline = false;
+  void OnActivate() override;
+  void OnDeactivate() override;
   static void Reflect(TypeBuilder<DirectionalLight>& b);
 };
 

@@ -2,6 +2,7 @@
 // Licensed under the MIT licence; see LICENSE.
 // Scene data of the drawing components; the renderer backends read them.
 #include "platform/reflect/type_builder.h"
+#include "platform/render/draw_registry.h"
 #include "platform/render/directional_light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model.h"
@@ -11,6 +12,18 @@
 #include "platform/render/track_renderer.h"
 
 namespace ml {
+
+// Each joins the renderer's list of its kind while it is live.
+void MeshRenderer::OnActivate() { JoinDrawSet(&DrawRegistry::meshes, this, true); }
+void MeshRenderer::OnDeactivate() { JoinDrawSet(&DrawRegistry::meshes, this, false); }
+void TrackRenderer::OnActivate() { JoinDrawSet(&DrawRegistry::tracks, this, true); }
+void TrackRenderer::OnDeactivate() { JoinDrawSet(&DrawRegistry::tracks, this, false); }
+void RoadRenderer::OnActivate() { JoinDrawSet(&DrawRegistry::roads, this, true); }
+void RoadRenderer::OnDeactivate() { JoinDrawSet(&DrawRegistry::roads, this, false); }
+void TerrainRenderer::OnActivate() { JoinDrawSet(&DrawRegistry::terrains, this, true); }
+void TerrainRenderer::OnDeactivate() { JoinDrawSet(&DrawRegistry::terrains, this, false); }
+void DirectionalLight::OnActivate() { JoinDrawSet(&DrawRegistry::lights, this, true); }
+void DirectionalLight::OnDeactivate() { JoinDrawSet(&DrawRegistry::lights, this, false); }
 
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& b) {
   b.Field("primitive", &MeshRenderer::primitive)

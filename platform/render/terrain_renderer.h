@@ -45,6 +45,8 @@ class TerrainRenderer : public Component, public TerrainStyle {
   Ref<Path> track;
   std::vector<Ref<Path>> roads;
   const TerrainStyle& Style() const { return *this; }
+  void OnActivate() override;
+  void OnDeactivate() override;
   static void Reflect(TypeBuilder<TerrainRenderer>& b);
 };
 

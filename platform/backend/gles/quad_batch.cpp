@@ -36,14 +36,20 @@ uniform sampler2D uTexture;
 uniform sampler2D uImage;
 out vec4 fragColor;
 void main() {
-  // Both sampled outside any branch, so mipmap selection stays defined.
-  float coverage = texture(uTexture, vUv).r;
-  vec4 picture = texture(uImage, vUv);
-  // The image is premultiplied (clean filtered edges); blending wants it straight.
-  vec3 straight = picture.a > 0.0 ? picture.rgb / picture.a : vec3(0.0);
-  vec4 plain = vec4(vColor.rgb, vColor.a * coverage);
-  vec4 image = vec4(vColor.rgb * straight, vColor.a * picture.a);
-  fragColor = vImage > 0.5 ? image : plain;
+  // Gradients taken outside the branches keep the sprites' mipmap choice defined;
+  // each kind of quad then samples at most one texture, and a flat one none (the
+  // software renderer skips a branch no pixel of a block takes).
+  vec2 dx = dFdx(vUv), dy = dFdy(vUv);
+  // Premultiplied out, blended with (1, 1 - source alpha).
+  if (vImage > 0.5) {
+    vec4 picture = textureGrad(uImage, vUv, dx, dy);  // premultiplied already
+    fragColor = vec4(vColor.rgb * picture.rgb, picture.a) * vColor.a;
+  } else if (vImage < -0.5) {
+    fragColor = vec4(vColor.rgb * vColor.a, vColor.a);
+  } else {
+    float a = vColor.a * textureGrad(uTexture, vUv, dx, dy).r;
+    fragColor = vec4(vColor.rgb * a, a);
+  }
 }
 )";
 
@@ -82,6 +88,7 @@ void QuadBatch::Begin(const glm::mat4& m, GLuint t) {
   imageTexture = 0;
   hasImageVertices = false;
   drawn = 0;
+  triangles = 0;
 }
 
 void QuadBatch::Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
@@ -94,6 +101,18 @@ void QuadBatch::Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
 void QuadBatch::Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec2& uv,
                          const glm::vec4& color) {
   vertices.insert(vertices.end(), {Vertex{a, uv, color, 0.0f}, Vertex{b, uv, color, 0.0f}, Vertex{c, uv, color, 0.0f}});
+}
+
+void QuadBatch::FlatQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
+                         const glm::vec4& color) {
+  const glm::vec2 uv(0.0f);
+  const Vertex va{a, uv, color, -1.0f}, vb{b, uv, color, -1.0f}, vc{c, uv, color, -1.0f}, vd{d, uv, color, -1.0f};
+  vertices.insert(vertices.end(), {va, vb, vc, va, vc, vd});
+}
+
+void QuadBatch::FlatTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec4& color) {
+  const glm::vec2 uv(0.0f);
+  vertices.insert(vertices.end(), {Vertex{a, uv, color, -1.0f}, Vertex{b, uv, color, -1.0f}, Vertex{c, uv, color, -1.0f}});
 }
 
 void QuadBatch::SetImageTexture(GLuint t) {
@@ -130,6 +149,8 @@ int QuadBatch::Flush() {
     return 0;
   }
   glUseProgram(program.Id());
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUniformMatrix4fv(matrixUniform, 1, GL_FALSE, glm::value_ptr(matrix));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -147,6 +168,7 @@ int QuadBatch::Flush() {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  triangles += static_cast<long long>(vertices.size() / 3);
   glBindVertexArray(0);
   vertices.clear();
   return 1;

@@ -20,6 +20,7 @@
 #include "platform/particles/particle_system.h"
 #include "platform/path/path.h"
 #include "platform/render/directional_light.h"
+#include "platform/render/draw_registry.h"
 #include "platform/render/mesh_data.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model.h"
@@ -92,7 +93,8 @@ out vec4 fragColor;
 void main() {
   float f = 0.0;
   if (uFog.y > uFog.x) f = clamp((length(vWorld - uCameraPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-  fragColor = vec4(mix(vColor.rgb, uFogColor, f), vColor.a);
+  // Premultiplied: see-through shapes blend with (1, 1 - source alpha) like the rest.
+  fragColor = vec4(mix(vColor.rgb, uFogColor, f) * vColor.a, vColor.a);
 }
 )";
 
@@ -144,7 +146,8 @@ void main() {
     // The far ridge is hazy: halfway into the horizon's colour at its foot.
     if (up < h) c = mix(uHills.rgb, uHorizon, 0.3);
   }
-  if (dir.y < 0.0) c = mix(c, uHorizon * 0.85, clamp(-dir.y * 3.0, 0.0, 1.0));
+  // Below the horizon, where the ground was left out past the fog, the fog's colour.
+  if (dir.y < 0.0) c = uHorizon;
   fragColor = vec4(c, 1.0);
 }
 )";
@@ -196,6 +199,14 @@ bool ClipRect(glm::vec2& min, glm::vec2& max, glm::vec2& uvMin, glm::vec2& uvMax
   uvMin = newUvMin;
   uvMax = newUvMax;
   return true;
+}
+
+// The live components of a kind: from the engine's registry, or found by a scan
+// when the engine has none.
+template <class T>
+std::vector<T*> Live(Engine& engine, LiveSet<T> DrawRegistry::* set) {
+  if (DrawRegistry* r = engine.Service<DrawRegistry>()) return (r->*set).Items();
+  return engine.FindComponents<T>();
 }
 
 RectTransform* NearestRect(SceneObject* o) {
@@ -327,6 +338,7 @@ void SceneRenderer::DrawMesh(const GpuMesh& mesh, const glm::mat4& model, const 
   glBindVertexArray(mesh.vao);
   glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
   ++drawCalls;
+  triangles += mesh.count / 3;
 }
 
 bool SceneRenderer::EnsureTarget(int width, int height) {
@@ -353,6 +365,7 @@ bool SceneRenderer::EnsureTarget(int width, int height) {
 
 void SceneRenderer::Draw(Engine& engine, int width, int height) {
   drawCalls = 0;
+  triangles = 0;
   ++frameCount;
   if (width <= 0 || height <= 0) return;
   const float scale = std::clamp(engine.quality.Current().renderScale, 0.25f, 1.0f);
@@ -403,7 +416,13 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   glm::vec2 fog(150.0f, 600.0f);
   glm::vec4 sunDisc(0.0f, 0.0f, 0.0f, 2.0f), clouds(0.0f), hills(0.0f);
   glm::vec3 hillShape(0.0f);
-  if (DirectionalLight* sun = engine.FindComponent<DirectionalLight>(); sun && sun->Enabled()) {
+  DirectionalLight* sun = nullptr;
+  for (DirectionalLight* l : Live(engine, &DrawRegistry::lights))
+    if (l->Enabled()) {
+      sun = l;
+      break;
+    }
+  if (sun) {
     const glm::vec3 f = sun->Owner().Forward();
     if (glm::length(f) > 1e-4f) lightDir = glm::normalize(f);
     lightColor = sun->color * sun->intensity;
@@ -418,7 +437,12 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
                  static_cast<float>(std::fmod(engine.time.gameTime * 0.004, 1000.0))};
   }
   fog.y = std::min(fog.y, camera->farClip);
-  if (!engine.quality.Current().fog) fog = glm::vec2(0.0f);
+  const QualityLevel& quality = engine.quality.Current();
+  if (!quality.fog) fog = glm::vec2(0.0f);
+  if (!quality.skyDetail) {
+    clouds.w = 0.0f;
+    hills.w = 0.0f;
+  }
 
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
@@ -438,13 +462,14 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   const Frustum frustum(viewProj);
   // Tracks and roads lie on the ground: a cell wholly past the fog's end has the
   // fogged ground's colour, so it is skipped with those out of view.
-  const float fogEnd = fog.y > fog.x ? fog.y : std::numeric_limits<float>::max();
+  float fogEnd = fog.y > fog.x ? fog.y : camera->farClip;
+  if (quality.drawDistance > 0.0f) fogEnd = std::min(fogEnd, quality.drawDistance);
   auto drawCells = [&](const std::vector<CellMesh>& cells) {
     for (const CellMesh& cell : cells)
       if (frustum.Sees(cell.centre, cell.radius) && glm::length(cell.centre - cameraPos) - cell.radius < fogEnd)
         DrawMesh(cell.mesh, identity, glm::vec4(1.0f));
   };
-  for (TrackRenderer* track : engine.FindComponents<TrackRenderer>()) {
+  for (TrackRenderer* track : Live(engine, &DrawRegistry::tracks)) {
     Path* path = track->Enabled() ? track->Owner().GetComponent<Path>() : nullptr;
     if (!path) continue;
     const SplineCurve& curve = path->Curve();
@@ -459,7 +484,7 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     drawCells(PathMeshFor(*track, s.value, frameCount, [&](MeshData& d) { BuildTrack(curve, style, d); },
                           PathCellSize));
   }
-  for (RoadRenderer* road : engine.FindComponents<RoadRenderer>()) {
+  for (RoadRenderer* road : Live(engine, &DrawRegistry::roads)) {
     Path* path = road->Enabled() ? road->Owner().GetComponent<Path>() : nullptr;
     if (!path) continue;
     const SplineCurve& curve = path->Curve();
@@ -481,7 +506,7 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     float distance;
   };
   std::vector<Queued> opaque, blended;
-  for (MeshRenderer* mr : engine.FindComponents<MeshRenderer>()) {
+  for (MeshRenderer* mr : Live(engine, &DrawRegistry::meshes)) {
     if (!mr->Enabled()) continue;
     const GpuMesh* mesh = mr->model ? ModelMesh(*mr->model) : Primitive(mr->primitive);
     if (!mesh || !mesh->count) continue;
@@ -492,6 +517,9 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     const glm::vec3 centre = mr->model ? glm::vec3(model * glm::vec4(mr->model->centre, 1.0f)) : glm::vec3(model[3]);
     const float radius = mr->model ? mr->model->radius * std::max({scale.x, scale.y, scale.z}) : 0.5f * glm::length(scale);
     if (!frustum.Sees(centre, radius)) continue;
+    const float distance = glm::length(centre - cameraPos);
+    // Past the fog's end a shape is the horizon's colour, and past the draw distance it is not drawn.
+    if (distance - radius > fogEnd) continue;
     (mr->color.w < 0.999f ? blended : opaque).push_back({mesh, model, mr->color, glm::length(centre - cameraPos)});
   }
   // Near to far, so that the software renderer's depth test skips the hidden
@@ -500,7 +528,7 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   for (const Queued& o : opaque) DrawMesh(*o.mesh, o.model, o.color);
 
   // The ground after what stands on it, its cells near to far.
-  for (TerrainRenderer* terrain : engine.FindComponents<TerrainRenderer>()) {
+  for (TerrainRenderer* terrain : Live(engine, &DrawRegistry::terrains)) {
     if (!terrain->Enabled()) continue;
     Path* track = terrain->track.Get();
     const TerrainStyle& style = terrain->Style();
@@ -552,7 +580,7 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   if (!blended.empty()) {
     std::sort(blended.begin(), blended.end(), [](const Queued& a, const Queued& b) { return a.distance > b.distance; });
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const Queued& b : blended) DrawMesh(*b.mesh, b.model, b.color);
     glDepthMask(GL_TRUE);
@@ -569,7 +597,7 @@ void SceneRenderer::DrawEffects(Engine& engine, const glm::mat4& view, const glm
   batch.Begin(viewProj, font.Texture());
   const float fraction = std::clamp(engine.quality.Current().particleFraction, 0.0f, 1.0f);
   const glm::vec4 disc = font.DiscUv();
-  for (ParticleSystem* ps : engine.FindComponents<ParticleSystem>()) {
+  for (ParticleSystem* ps : Live(engine, &DrawRegistry::particles)) {
     if (!ps->Enabled()) continue;
     const float startHalf = std::max(ps->size, 0.0f) * 0.5f;
     const float endHalf = ps->endSize >= 0.0f ? ps->endSize * 0.5f : startHalf;
@@ -588,7 +616,7 @@ void SceneRenderer::DrawEffects(Engine& engine, const glm::mat4& view, const glm
     }
   }
   if (font.HasGlyphs()) {
-    for (TextMesh* label : engine.FindComponents<TextMesh>()) {
+    for (TextMesh* label : Live(engine, &DrawRegistry::labels)) {
       if (!label->Enabled() || label->text.empty()) continue;
       const float lineHeight = font.Ascent() + font.Descent();
       const float s = label->size / lineHeight;  // world units per baked pixel
@@ -606,10 +634,9 @@ void SceneRenderer::DrawEffects(Engine& engine, const glm::mat4& view, const glm
       }
     }
   }
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
+  glDepthMask(GL_FALSE);  // the batch blends on its own
   drawCalls += batch.End();
+  triangles += batch.Triangles();
   glDepthMask(GL_TRUE);
 }
 
@@ -639,15 +666,14 @@ void SceneRenderer::DrawImage(const Image& image, const glm::vec4& r, const glm:
     // Radial: clockwise from the top, as a fan round the centre.
     const glm::vec2 c = origin + size * 0.5f;
     if (!textured) {
-      const glm::vec2 white = font.WhiteUv();
       const int steps = std::max(1, static_cast<int>(std::ceil(fill * 48.0f)));
       auto at = [&](float t) {
         const float a = t * 6.2831853f;
         return glm::vec3(c.x + std::sin(a) * r.z * 0.5f, c.y - std::cos(a) * r.w * 0.5f, 0.0f);
       };
       for (int i = 0; i < steps; ++i)
-        batch.Triangle({c, 0.0f}, at(fill * static_cast<float>(i) / static_cast<float>(steps)),
-                       at(fill * static_cast<float>(i + 1) / static_cast<float>(steps)), white, color);
+        batch.FlatTriangle({c, 0.0f}, at(fill * static_cast<float>(i) / static_cast<float>(steps)),
+                           at(fill * static_cast<float>(i + 1) / static_cast<float>(steps)), color);
       return;
     }
     // A sprite keeps its whole picture: the fan's rim runs along the rectangle's
@@ -680,9 +706,8 @@ void SceneRenderer::DrawImage(const Image& image, const glm::vec4& r, const glm:
   }
   glm::vec2 min = origin, max(r.x + r.z * (image.fillMethod == 1 ? fill : 1.0f), r.y + r.w);
   if (!textured) {
-    glm::vec2 uv0 = font.WhiteUv(), uv1 = font.WhiteUv();
-    if (ClipRect(min, max, uv0, uv1, clip))
-      batch.Quad({min, 0}, {max.x, min.y, 0}, {max, 0}, {min.x, max.y, 0}, uv0, uv1, color);
+    glm::vec2 uv0(0.0f), uv1(0.0f);
+    if (ClipRect(min, max, uv0, uv1, clip)) batch.FlatQuad({min, 0}, {max.x, min.y, 0}, {max, 0}, {min.x, max.y, 0}, color);
     return;
   }
   // A horizontal fill shows the left part of the picture, not a squeezed whole.
@@ -696,8 +721,6 @@ void SceneRenderer::DrawUi(Engine& engine, int width, int height) {
   if (!ui) return;
   // Set before gathering: a change of sprite page draws what came before it.
   glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   batch.Begin(glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f),
               font.Texture());
   for (SceneObject* o : ui->DrawOrder(engine)) {
@@ -716,6 +739,7 @@ void SceneRenderer::DrawUi(Engine& engine, int width, int height) {
       DrawText(text->text, r, rt->clipRect, text->fontSize * rt->unitScale.y, text->alignment, text->color);
   }
   drawCalls += batch.End();
+  triangles += batch.Triangles();
   glDisable(GL_BLEND);
 }
 

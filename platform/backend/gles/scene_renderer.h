@@ -54,6 +54,8 @@ class SceneRenderer {
   void Draw(Engine& engine, int width, int height);
   // Draw calls of the last frame.
   int DrawCalls() const { return drawCalls; }
+  // Triangles sent in the last frame (in view, before the depth test).
+  long long Triangles() const { return triangles; }
 
  private:
   struct GpuMesh {
@@ -112,6 +114,7 @@ class SceneRenderer {
   int targetWidth = 0, targetHeight = 0;
   uint64_t frameCount = 0;
   int drawCalls = 0;
+  long long triangles = 0;
 };
 
 }  // namespace ml
