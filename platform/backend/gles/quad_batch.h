@@ -18,7 +18,8 @@ namespace ml {
 // premultiplied alpha (sprites), whose colour the vertex colour multiplies; flat
 // quads (plain rectangles) sample neither. Colours are straight alpha; the batch
 // draws premultiplied, blending on its own (1, 1 - source alpha).
-// Changing the image texture draws what was gathered first, so the order holds.
+// Each kind has its own small shader; changing the kind or the image texture
+// draws what was gathered first, so the order holds.
 class QuadBatch {
  public:
   QuadBatch() = default;
@@ -55,20 +56,21 @@ class QuadBatch {
     glm::vec3 position;
     glm::vec2 uv;
     glm::vec4 color;
-    float image;  // 1: colour from the image texture, 0: coverage from the other, -1: flat
   };
+  // What the gathered vertices sample; a change of kind draws what came before.
+  enum class Kind { Flat = 0, Coverage = 1, Image = 2 };
+  void Use(Kind next);
   int Flush();
+  Kind kind = Kind::Coverage;
   std::vector<Vertex> vertices;
   glm::mat4 matrix{1.0f};
   GLuint texture = 0;
   GLuint imageTexture = 0;
-  bool hasImageVertices = false;
   int drawn = 0;
   long long triangles = 0;
-  GlProgram program;
-  GLint matrixUniform = -1;
-  GLint textureUniform = -1;
-  GLint imageUniform = -1;
+  GlProgram programs[3];
+  GLint matrixUniforms[3] = {-1, -1, -1};
+  GLint textureUniforms[3] = {-1, -1, -1};
   GLuint vao = 0;
   GLuint vbo = 0;
   size_t capacity = 0;

@@ -98,20 +98,25 @@ void main() {
 }
 )";
 
+// The view direction is linear across the screen (forward plus the corner offsets),
+// so the vertex shader gives each pixel its direction: no matrix work per pixel.
 const char* SkyVertex = R"(#version 300 es
-out vec2 vNdc;
+uniform vec3 uForward;
+uniform vec3 uRight;  // scaled by the half-width of the view at distance 1
+uniform vec3 uUp;     // scaled by the half-height
+out vec3 vDir;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vNdc = p * 2.0 - 1.0;
+  vec2 ndc = p * 2.0 - 1.0;
+  vDir = uForward + uRight * ndc.x + uUp * ndc.y;
   // On the far plane: drawn after the opaque meshes, it fills only what they left.
-  gl_Position = vec4(vNdc, 1.0, 1.0);
+  gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 const char* SkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
+in vec3 vDir;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uSunDir;     // towards the sun
@@ -121,29 +126,32 @@ uniform vec4 uHills;      // colour, 1 when drawn
 uniform vec3 uHillShape;  // height (tangent of the angle), 1 for a city skyline, drift
 out vec4 fragColor;
 void main() {
-  vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vDir);
   vec3 c = mix(uHorizon, uZenith, sqrt(clamp(dir.y * 2.5, 0.0, 1.0)));
-  float toSun = dot(dir, uSunDir);
-  c += uSun.rgb * (0.35 * pow(max(toSun, 0.0), 24.0));
-  if (toSun > uSun.w) c = mix(c, vec3(1.0, 0.98, 0.9) * 0.6 + uSun.rgb * 0.5, smoothstep(uSun.w, uSun.w + 0.00015, toSun));
+  float toSun = max(dot(dir, uSunDir), 0.0);
+  float halo = toSun * toSun;
+  halo *= halo;
+  halo *= halo;  // the 8th power, a soft glow round the sun
+  c += uSun.rgb * (0.3 * halo * halo);
+  c = mix(c, vec3(1.0, 0.97, 0.88) * 0.55 + uSun.rgb * 0.5, step(uSun.w, toSun));
   if (uClouds.a > 0.0 && dir.y > 0.015) {
     // Soft bands of cloud on a plane above, thinning towards the horizon.
-    vec2 p = dir.xz / dir.y * 0.35 + vec2(uHillShape.z, 0.0);
-    float n = sin(p.x * 1.3 + sin(p.y * 0.9)) * sin(p.y * 1.7 + sin(p.x * 0.6) * 1.5) + 0.45 * sin(p.x * 3.1 - p.y * 2.3);
+    vec2 p = dir.xz * (0.35 / dir.y) + vec2(uHillShape.z, 0.0);
+    float n = sin(p.x * 1.3 + sin(p.y * 0.9)) * sin(p.y * 1.7 + p.x * 0.4);
     float m = smoothstep(1.0 - uClouds.a * 1.4, 1.3 - uClouds.a * 1.4, n * 0.5 + 0.5) * smoothstep(0.015, 0.25, dir.y);
     c = mix(c, uClouds.rgb, m * 0.9);
   }
-  float up = dir.y / max(length(dir.xz), 1e-4);
-  if (uHills.a > 0.0 && up < uHillShape.x && up > -0.2) {
-    float az = atan(dir.x, dir.z);
-    float h = uHillShape.x * (0.55 + 0.22 * sin(az * 3.0 + 1.3) + 0.15 * sin(az * 7.0 + 0.4) + 0.08 * sin(az * 17.0));
+  float across = length(dir.xz);
+  float up = dir.y / max(across, 1e-4);
+  if (uHills.a > 0.0 && up < uHillShape.x && up > 0.0) {
+    // The ridge's height round the horizon, from the horizontal direction (no angle needed).
+    vec2 h2 = dir.xz / max(across, 1e-4);
+    float h = uHillShape.x * (0.55 + 0.22 * sin(h2.x * 4.0 + 1.3) * h2.y + 0.15 * sin(h2.y * 7.0 + h2.x * 5.0));
     if (uHillShape.y > 0.5) {
-      float block = floor(az * 45.0);
+      float block = floor(h2.x * 24.0) + 50.0 * step(h2.y, 0.0);
       h = uHillShape.x * (0.25 + 0.75 * fract(sin(block * 12.9898) * 43758.5453));
     }
-    // The far ridge is hazy: halfway into the horizon's colour at its foot.
+    // The far ridge is hazy.
     if (up < h) c = mix(uHills.rgb, uHorizon, 0.3);
   }
   // Below the horizon, where the ground was left out past the fog, the fog's colour.
@@ -242,7 +250,9 @@ bool SceneRenderer::Init(const std::vector<unsigned char>& fontBytes) {
   litU.cameraPos = lit.Uniform("uCameraPos");
   litU.fogColor = lit.Uniform("uFogColor");
   litU.fog = lit.Uniform("uFog");
-  skyU.inverseViewProj = sky.Uniform("uInverseViewProj");
+  skyU.forward = sky.Uniform("uForward");
+  skyU.right = sky.Uniform("uRight");
+  skyU.up = sky.Uniform("uUp");
   skyU.zenith = sky.Uniform("uZenith");
   skyU.horizon = sky.Uniform("uHorizon");
   skyU.sunDir = sky.Uniform("uSunDir");
@@ -563,7 +573,16 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   // Sky, behind everything drawn so far.
   glDepthMask(GL_FALSE);
   glUseProgram(sky.Id());
-  glUniformMatrix4fv(skyU.inverseViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+  {
+    // The view's axes in world space (rows of the view rotation), the sides scaled to the frustum at distance 1.
+    const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
+    const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
+    const glm::vec3 back(view[0][2], view[1][2], view[2][2]);
+    const float tanY = 1.0f / proj[1][1], tanX = 1.0f / proj[0][0];
+    glUniform3fv(skyU.forward, 1, glm::value_ptr(-back));
+    glUniform3fv(skyU.right, 1, glm::value_ptr(right * tanX));
+    glUniform3fv(skyU.up, 1, glm::value_ptr(up * tanY));
+  }
   glUniform3fv(skyU.zenith, 1, glm::value_ptr(zenith));
   glUniform3fv(skyU.horizon, 1, glm::value_ptr(horizon));
   glUniform3fv(skyU.sunDir, 1, glm::value_ptr(-lightDir));

@@ -101,7 +101,7 @@ class SceneRenderer {
           cameraPos = -1, fogColor = -1, fog = -1;
   } litU;
   struct {
-    GLint inverseViewProj = -1, zenith = -1, horizon = -1, sunDir = -1, sun = -1, clouds = -1, hills = -1,
+    GLint forward = -1, right = -1, up = -1, zenith = -1, horizon = -1, sunDir = -1, sun = -1, clouds = -1, hills = -1,
           hillShape = -1;
   } skyU;
   std::map<std::string, GpuMesh> primitives;
