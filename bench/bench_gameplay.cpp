@@ -6,7 +6,7 @@
 // headless. The counter "of_frame_budget" is the frame's share of 16.7 ms.
 #include <benchmark/benchmark.h>
 
-#include "core/register_game_types.h"
+#include "game/register_game_types.h"
 #include "platform/engine_setup.h"
 #include "platform/log/log.h"
 #include "platform/object/engine.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/game_manager.h"
+#include "core/train_crash_listener.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -15,7 +16,6 @@
 #include "platform/physics/physics_world.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/tween/tween_engine.h"
-#include "world/traffic_veh.h"
 
 namespace ml {
 
@@ -124,7 +124,7 @@ void PlayerControls::OnTriggerContact(const TriggerContact& contact) {
 void PlayerControls::Crash(const TriggerContact& contact) {
   StartRoutine(OnGameOver());
   if (contact.otherObject)
-    if (auto* vehicle = contact.otherObject->GetComponent<TrafficVeh>()) vehicle->CrashAnim();
+    if (auto* hit = contact.otherObject->GetComponent<TrainCrashListener>()) hit->OnTrainCrash();
   CrashAnimationHandler();
   // No further contact: no second crash, no finish.
   SetColliderEnabled(false);

@@ -39,8 +39,14 @@ bool IsControl(const SceneObject& o) {
   if (!rt || !rt->raycastTarget) return false;
   for (const auto& c : o.Components()) {
     if (!c->IsActiveAndEnabled()) continue;
-    if (dynamic_cast<const Button*>(c.get()) || dynamic_cast<const DragHandler*>(c.get())) return true;
-    if (const auto* h = dynamic_cast<const PointerHandler*>(c.get()); h && h->AcceptsPointer()) return true;
+    // A button that is off still looks like one; a slider or scrollbar that is off
+    // is a display (a progress bar, a scroll position).
+    if (dynamic_cast<const Button*>(c.get())) return true;
+    if (const auto* h = dynamic_cast<const PointerHandler*>(c.get())) {
+      if (h->AcceptsPointer()) return true;
+      continue;
+    }
+    if (dynamic_cast<const DragHandler*>(c.get())) return true;
   }
   return false;
 }
@@ -97,7 +103,7 @@ std::vector<LayoutProblem> CheckLayout(Engine& engine, const LayoutRules& rules,
     if (IsControl(*o) && !hidden(i, rt->screenRect, o)) controls.push_back({o, i, rt->screenRect});
     const Text* text = o->GetComponent<Text>();
     if (!text || !text->Enabled() || text->text.empty() || text->color.w <= 0.0f) continue;
-    const float pixels = text->fontSize * rt->unitScale.y;
+    const float pixels = text->SizeOn(engine.screenWidth, engine.screenHeight) * rt->unitScale.y;
     const TextSetting set = SetText(text->text, rt->screenRect, pixels, text->alignment, font);
     // Wholly off the screen (a swipe panel's other pages) is not seen.
     if (set.lines.empty() || !Overlap(set.ink, screen, 0.0f) || hidden(i, set.ink, o)) continue;

@@ -90,6 +90,7 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& b) {
 void Text::Reflect(TypeBuilder<Text>& b) {
   b.Field("text", &Text::text)
       .Field("fontSize", &Text::fontSize)
+      .Field("landscapeFontSize", &Text::landscapeFontSize)
       .Field("color", &Text::color)
       .Field("alignment", &Text::alignment)
       .Field("font", &Text::font)

@@ -110,11 +110,17 @@ class RectTransform : public Component {
   static void Reflect(TypeBuilder<RectTransform>& b);
 };
 
-// A text label; the renderer draws `text` in `font` (the default font when unset).
+// A text label; the renderer draws `text` in `font` (the default font when unset),
+// `fontSize` reference units a line, or `landscapeFontSize` on a landscape screen
+// when that is above 0.
 class Text : public Component {
  public:
   std::string text;
   float fontSize = 32.0f;
+  float landscapeFontSize = 0.0f;
+  float SizeOn(int width, int height) const {
+    return Canvas::IsLandscape(width, height) && landscapeFontSize > 0.0f ? landscapeFontSize : fontSize;
+  }
   glm::vec4 color{1.0f};
   int alignment = 1;  // 0 left, 1 centre, 2 right
   const Font* font = nullptr;

@@ -755,7 +755,8 @@ void SceneRenderer::DrawUi(Engine& engine, int width, int height) {
       if (color.w > 0.0f) DrawImage(*image, r, rt->clipRect, color);
     }
     if (Text* text = o->GetComponent<Text>(); text && text->Enabled())
-      DrawText(text->text, r, rt->clipRect, text->fontSize * rt->unitScale.y, text->alignment, text->color);
+      DrawText(text->text, r, rt->clipRect, text->SizeOn(width, height) * rt->unitScale.y, text->alignment,
+               text->color);
   }
   drawCalls += batch.End();
   triangles += batch.Triangles();
