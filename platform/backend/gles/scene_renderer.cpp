@@ -530,7 +530,8 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     const float distance = glm::length(centre - cameraPos);
     // Past the fog's end a shape is the horizon's colour, and past the draw distance it is not drawn.
     if (distance - radius > fogEnd) continue;
-    (mr->color.w < 0.999f ? blended : opaque).push_back({mesh, model, mr->color, glm::length(centre - cameraPos)});
+    const bool seeThrough = mr->color.w < 0.999f || (mr->model && mr->model->translucent);
+    (seeThrough ? blended : opaque).push_back({mesh, model, mr->color, glm::length(centre - cameraPos)});
   }
   // Near to far, so that the software renderer's depth test skips the hidden
   // parts of what comes later (a level's ground, centred far off, comes last).
