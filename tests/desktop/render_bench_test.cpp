@@ -22,7 +22,7 @@ namespace ml::test {
 namespace {
 
 // Level 1 with the throttle held, at a quality level.
-std::string Script(int quality, double seconds) {
+[[maybe_unused]] std::string Script(int quality, double seconds) {
   return R"({"fps": 60, "steps": [
     {"set": {"quality": true}, "value": )" +
          std::to_string(quality) + R"(},
