@@ -35,14 +35,17 @@
 #include "settings/bg_music_handler.h"
 #include "settings/cam_setter.h"
 #include "settings/game_play_music_handler.h"
+#include "settings/mute_button.h"
 #include "settings/options_panel.h"
 #include "settings/graphics_level.h"
 #include "settings/set_time_volume.h"
+#include "ui/caption_strip.h"
 #include "ui/page_swiper.h"
 #include "ui/test_event_listener.h"
 #include "util/controls.h"
 #include "util/destroy_after.h"
 #include "util/do_not_destroy_on_load.h"
+#include "util/keyboard_only.h"
 #include "util/look_at_camera.h"
 #include "util/material_values.h"
 #include "util/rotate.h"
@@ -55,6 +58,7 @@
 #include "world/crash_report.h"
 #include "world/crash_throw.h"
 #include "world/crossing_signal.h"
+#include "world/drive_gauge.h"
 #include "world/drop_stopper.h"
 #include "world/event_script.h"
 #include "world/game_play_canvas.h"
@@ -65,6 +69,7 @@
 #include "world/progress_handler.h"
 #include "world/traffic_manager.h"
 #include "world/traffic_veh.h"
+#include "world/stop_distance_bar.h"
 #include "world/trial_level.h"
 #include "world/trigger_event.h"
 
@@ -90,11 +95,13 @@ void RegisterGameTypes() {
   r.Add<TrafficManager, Behaviour>("TrafficManager");
   r.Add<TrafficVeh, Behaviour>("TrafficVeh");
   r.Add<CrossingSignal, Behaviour>("CrossingSignal");
+  r.Add<DriveGauge, Behaviour>("DriveGauge");
   r.Add<LevelStars, Behaviour>("LevelStars");
   r.Add<LevelStarsRow, Behaviour>("LevelStarsRow");
   r.Add<CrashReport, Behaviour>("CrashReport");
   r.Add<CrashThrow, Behaviour>("CrashThrow");
   r.Add<GamePlayCanvas, Behaviour>("GamePlayCanvas");
+  r.Add<StopDistanceBar, Behaviour>("StopDistanceBar");
   r.Add<ProgressHandler, Behaviour>("ProgressHandler");
   r.Add<PickDropManager, Behaviour>("PickDropManager");
   r.Add<DropStopper, Behaviour>("DropStopper");
@@ -130,11 +137,14 @@ void RegisterGameTypes() {
   r.Add<GraphicsLevel, Behaviour>("GraphicsLevel");
   r.Add<CamSetter, Behaviour>("CamSetter");
   r.Add<OptionsPanel, Behaviour>("OptionsPanel");
+  r.Add<MuteButton, Behaviour>("MuteButton");
   // Touch paging.
   r.Add<PageSwiper, Behaviour>("PageSwiper");
+  r.Add<CaptionStrip, Behaviour>("CaptionStrip");
   r.Add<TestEventListener, Behaviour>("TestEventListener");
   // Scene utilities.
   r.Add<DestroyAfter, Behaviour>("DestroyAfter");
+  r.Add<KeyboardOnly, Behaviour>("KeyboardOnly");
   r.Add<DoNotDestroyOnLoad, Behaviour>("DoNotDestroyOnLoad");
   r.Add<SetFalseMe, Behaviour>("SetFalseMe");
   r.Add<SetFalseOnDemand, Behaviour>("SetFalseOnDemand");

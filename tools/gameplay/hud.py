@@ -23,13 +23,15 @@ labels at least 24 units high.
     HoldHint        the trial level's "hold here" hint over the throttle
     Controls        boost and shield buttons (lower left) with their stock counters and
                     rings, and the trial variants in the same places
+    CaptionStrip    the caption of the sound just heard (captions on)
+    StopBar         how near the stopper is, from the platform's start (stop bar on)
     RiderTalk       the three rider talk bubbles (call, destination, compliment)
     Banner          the level banner, shown 1 s in, gone 3 s later
     Tutorial        the trial level's welcome card and lesson tips
     BuyDialog       buy a boost or a shield for $100 (the trial buttons also rewrite the trial counters)
     OutOfCash       when neither the stored cash nor the run's cash holds $100
     RateUs          the rate prompt (levels 3 and 10)
-    PausePanel      resume, restart, main menu; music, camera and graphics settings
+    PausePanel      resume, restart, main menu; music, camera and graphics settings, options, sound on/off
 
 Rings: each ring's Animator starts at "RingFill" 0 (full, ready). The HUD sets 1 at
 a start: the ring empties over the effect's period (BOOST_SECONDS, SHIELD_SECONDS)
@@ -40,12 +42,13 @@ waits for the clip's end, so the effect runs its full length and the ring refill
 after it. A purchase only refreshes labels and rings. Decorations take no presses,
 so the throttle and the buttons under them stay usable."""
 
-from .rules import BOOST_SECONDS, GAME_MUSIC, SHIELD_SECONDS, TALK_SECONDS
+from .rules import BOOST_SECONDS, CAMERA_DISTANCE, CAMERA_RANGE, GAME_MUSIC, SHIELD_SECONDS, TALK_SECONDS
 from .scene import comp, obj
 
 HUD = "/HUD"
 REFERENCE = [720, 1120]
 MIN_TARGET = 88
+OPTIONS = "/Options"  # the options panel, a root of the scene
 # The throttle's top left corner as fractions of the screen, upright and turned.
 THROTTLE_PORTRAIT = (0.5, 0.5)
 THROTTLE_LANDSCAPE = (0.58, 0.45)
@@ -154,10 +157,16 @@ def show(target, shown=True):
 
 
 def button(name, caption, r, color, on_click, size=34, sprite="ui/button", glyph=None, caption_color=INK,
-           interactable=True, active=None, components=(), children=()):
+           interactable=True, active=None, components=(), children=(), key=None, default=False):
+    """`key` is the desktop action that presses it ("back": Escape and the pause key; "boost", "shield");
+    `default` makes it the one Enter presses."""
     b = comp("Button", onClick=list(on_click))
     if not interactable:
         b["interactable"] = False
+    if default:
+        b["isDefault"] = True
+    if key:
+        b["shortcut"] = key
     kids = []
     if glyph:
         kids.append(picture("Glyph", glyph, rect((0, 0.5), pivot=(0, 0.5), pos=(24, 0), size=(64, 64))))
@@ -184,7 +193,7 @@ def top_bar():
     return obj("TopBar", components=[rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 150), hit=False),
                                      image(NIGHT + "60")], children=[
         button("Pause", None, rect((0, 0), pivot=(0, 0), pos=(18, 22), size=(108, 108)), STEEL,
-               [hud_call("OnPauseBtn")], sprite="ui/button_round",
+               [hud_call("OnPauseBtn")], sprite="ui/button_round", key="back",
                children=[picture("Icon", "icons/pause", at(54, 54, 60, 60))]),
         obj("Progress", comment="The route so far, between the current level and the next.",
             components=[rect((0.5, 0), pivot=(0.5, 0), pos=(-22, 42), size=(300, 70)),
@@ -244,10 +253,21 @@ def throttle_rect(hit=None):
 
 
 def throttle():
+    # The gauge: the speed and the top speed (raised by a boost) over a lever whose
+    # knob rides up with the throttle level and back down when it is let go.
+    t = f"{HUD}/Throttle"
     return obj("Throttle", comment="Hold the lower right region to drive.", components=[
-        throttle_rect(), image("#ffffff00"), comp("AxisHoldButton", axis="Horizontal", value=1)],
-        children=[label("Label", "HOLD TO DRIVE", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(320, 60),
-                                                       hit=False), 28, "#ffffffb0")])
+        throttle_rect(), image("#ffffff00"), comp("AxisHoldButton", axis="Horizontal", value=1),
+        comp("DriveGauge", speedText=f"{t}/Speed", topText=f"{t}/Top", knob=f"{t}/Lever/Knob",
+             released=[0, 62], full=[0, -62])],
+        children=[
+            label("Speed", "0", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(240, 66), hit=False), 56, INK),
+            label("Top", "TOP 0", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 88), size=(240, 34), hit=False), 24, INK_DIM),
+            obj("Lever", components=[rect((0.5, 0.55), size=(40, 180), hit=False), image("#0b1226a0", "ui/panel")],
+                children=[picture("Knob", "ui/button_round", rect((0.5, 0.5), pos=(0, 62), size=(92, 44), hit=False),
+                                  ACCENT)]),
+            label("Label", "HOLD TO DRIVE", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(320, 60),
+                                                 hit=False), 28, "#ffffffb0")])
 
 
 def hold_hint():
@@ -289,7 +309,8 @@ def effect_button(name, kind, x, y, start_op, end_op, trial):
     if trial:
         ring["components"][2]["enabled"] = False  # the lesson switches it on
     return button(name, None, at(x, y, 150, 150), color, [hud_call(start_op)], sprite="ui/button_round",
-                  interactable=not trial, active=False if trial else None, children=[
+                  interactable=not trial, active=False if trial else None, key=kind,
+                  children=[
         picture("RingBack", "rings/ring_back", rect((0.5, 0.5), size=(198, 198))),
         ring,
         picture("Icon", f"icons/{kind}", rect((0.5, 0.5), size=(96, 96))),
@@ -307,6 +328,47 @@ def controls():
         effect_button("Shield", "shield", 130, SHIELD_Y, "OnShieldStart", "OnShieldEnd", False),
         effect_button("BoostTrial", "boost", 130, BOOST_Y, "OnBoostStartTrial", "OnBoostEndForTrail", True),
         effect_button("ShieldTrial", "shield", 130, SHIELD_Y, "OnShieldStartForTrial", "OnShieldEndForTrail", True),
+    ])
+
+
+def caption_strip():
+    # Near the bottom and clear of every control: upright over the boost and shield
+    # column (the throttle holds the right half), turned between that column and the
+    # throttle region.
+    strip = f"{HUD}/CaptionStrip"
+    r = turn(rect((0, 1), (0.5, 1), pivot=(0.5, 1), pos=(4, -(CONTROLS_HEIGHT + 8)), size=(-24, 110), hit=False),
+             rect((0, 1), (THROTTLE_LANDSCAPE[0], 1), pivot=(0.5, 1), pos=(180, -24), size=(-380, 110), hit=False))
+    return obj("CaptionStrip", comment="The sounds that matter as text, on a dark plate (captions on).",
+               components=[r, comp("CaptionStrip", plate=f"{strip}/Plate", label=f"{strip}/Plate/Text")], children=[
+        obj("Plate", active=False, components=[fill(False), image(NIGHT + "e0", "ui/panel")], children=[
+            label("Text", "", rect((0, 0), (1, 1), size=(-24, -8), hit=False), 30)]),
+    ])
+
+
+def stop_bar():
+    # Right over the caption strip, clear of the controls and of the rider talk at the
+    # top: the bar fills from the platform's start to the stopper.
+    bar = f"{HUD}/StopBar"
+    r = turn(rect((0, 1), (0.5, 1), pivot=(0.5, 1), pos=(4, -(CONTROLS_HEIGHT + 8 + 110 + 8)), size=(-24, 80),
+                  hit=False),
+             rect((0, 1), (THROTTLE_LANDSCAPE[0], 1), pivot=(0.5, 1), pos=(180, -(24 + 110 + 8)), size=(-380, 80),
+                  hit=False))
+    return obj("StopBar", comment="Distance to the stopper while approaching a station (stop bar / stop tone on).",
+               components=[r,
+                           comp("StopDistanceBar", bar=f"{bar}/Plate", slider=f"{bar}/Plate/Meter",
+                                tone=bar),
+                           comp("AudioSource", clip="audio/stop_tone.clip.json", volume=0.7, spatialBlend=0,
+                                playOnActivate=False)], children=[
+        obj("Plate", active=False, components=[fill(False), image(NIGHT + "e0", "ui/panel")], children=[
+            label("Caption", "STOP", rect((0, 0.5), pivot=(0, 0.5), pos=(16, 0), size=(100, 44), hit=False), 28,
+                  INK, 0),
+            obj("Meter", components=[rect((0, 0.5), (1, 0.5), pivot=(0, 0.5), pos=(120, 0), size=(-140, 40), hit=False),
+                                     comp("Slider", minValue=0, maxValue=1, value=0, interactable=False,
+                                          fillRect="Fill")], children=[
+                picture("Track", "ui/progress_back", rect((0, 0.5), (1, 0.5), size=(0, 26))),
+                picture("Fill", "ui/progress_fill", rect((0, 0.5), (1, 0.5), pivot=(0, 0.5), size=(0, 26)), GREEN),
+            ]),
+        ]),
     ])
 
 
@@ -388,6 +450,10 @@ def tutorial_cards():
                 label("Body", "Hold the lower right of the screen to drive. Boost and shield lessons wait along the "
                               "line.", turn(rect((0.05, 0.3), (0.95, 0.95), hit=False),
                                             rect((0.04, 0.4), (0.96, 0.95), hit=False)), 30, INK),
+                # Only where there is a keyboard (the desktop).
+                obj("Keys", components=[rect((0, 1), (1, 1), pivot=(0.5, 0), pos=(0, 8), size=(0, 64), hit=False),
+                                        image(PANEL + "f0"), comp("KeyboardOnly")], children=[
+                    label("Text", "SPACE drive   B boost   S shield   ESC pause", fill(False), 26, ACCENT)]),
                 obj("Fader", components=[comp("OnEventCall", blckScreen=fade)]),
             ]),
         tip("BoostTip", "TAP BOOST", "for a burst of speed", ORANGE, BOOST_Y - CONTROLS_HEIGHT),
@@ -414,7 +480,7 @@ def buy_dialog():
             buy_buttons("BuyTrial", [hud_call("BuyBoost"), hud_call("CheckAmountsTrail")],
                         [hud_call("BuyShield"), hud_call("CheckAmountsTrail")], active=False),
             button("Close", "CLOSE", rect((0.5, 0.88), size=(300, MIN_TARGET)), GREY, [show(f"{HUD}/BuyDialog", False)],
-                   32),
+                   32, key="back", default=True),
         ]),
     ])
 
@@ -426,7 +492,8 @@ def out_of_cash():
             label("Title", "NOT ENOUGH CASH", rect((0, 0), (1, 0.3), hit=False), 46, "#ff8fa3"),
             label("Body", "A boost or a shield costs $100.\nCollect coins on the line!",
                   rect((0, 0.28), (1, 0.62), hit=False), 30, INK),
-            button("Ok", "OK", rect((0.5, 0.8), size=(260, 90)), GREEN, [show(f"{HUD}/OutOfCash", False)], 36),
+            button("Ok", "OK", rect((0.5, 0.8), size=(260, 90)), GREEN, [show(f"{HUD}/OutOfCash", False)], 36,
+                   key="back", default=True),
         ]),
     ])
 
@@ -443,7 +510,8 @@ def rate_prompt():
                   30, INK_DIM),
             button("Rate", "RATE NOW", turn(top(370, 440, 100), top(300, 300, 100, x=-320)), GREEN, [hud_call("OnRateUs")],
                    38),
-            button("Later", "LATER", turn(top(486, 440, 90), top(305, 290, 90, x=0)), STEEL, [hud_call("RateLater")], 34),
+            button("Later", "LATER", turn(top(486, 440, 90), top(305, 290, 90, x=0)), STEEL, [hud_call("RateLater")], 34,
+                   key="back"),
             button("NoThanks", "NO THANKS", turn(top(592, 440, 90), top(305, 290, 90, x=315)), GREY,
                    [hud_call("NoThanks")], 30),
         ]),
@@ -458,7 +526,7 @@ def pause_panel():
                               [call(f"{panel}/Window/Graphics/{level_name}", "OnClick", "GraphicsLevel")], 28,
                               components=[comp("GraphicsLevel", _graphicsLevel=level_name)]))
 
-    # Upright one column (640 x 740); turned the run's controls on the left and the
+    # Upright one column (640 x 850); turned the run's controls on the left and the
     # settings on the right (1040 x 600). Positions: (x, top) upright, then turned.
     def place(p, l, w, h, lw=None, hit=None):
         return turn(top(p[1], w, h, x=p[0], hit=hit), top(l[1], lw or w, h, x=l[0], hit=hit))
@@ -466,11 +534,11 @@ def pause_panel():
     left, right = -260, 260
     return obj("PausePanel", active=False, comment=(
         "The pause screen: the pause button opens it and freezes the game; resume unfreezes and closes it. Its "
-        "camera slider sets the follow camera (5 to 15), its music slider the gameplay music."),
+        "camera slider sets the follow camera (%g to %g), its music slider the gameplay music." % CAMERA_RANGE),
                components=[*shade(NIGHT + "e0"),
                            comp("CamSetter", onDeactivated=[], slider="Window/Camera"),
                            comp("BGMusicHandler", onDeactivated=[], slider="Window/Music")], children=[
-        obj("Window", components=[turn(rect((0.5, 0.5), size=(640, 740)), rect((0.5, 0.5), size=(1040, 600))),
+        obj("Window", components=[turn(rect((0.5, 0.5), size=(640, 850)), rect((0.5, 0.5), size=(1040, 600))),
                                   image(PANEL, "ui/panel")], children=[
             label("Title", "PAUSED", place((0, 18), (left, 24), 560, 70, 440), 60, ACCENT),
             obj("Levels", components=[place((0, 88), (left, 100), 400, 50, hit=False)], children=[
@@ -479,7 +547,7 @@ def pause_panel():
                 label("Next", "1", rect((0.88, 0.5), size=(110, 50), hit=False), 40, "#8d99ae"),
             ]),
             button("Resume", "RESUME", place((0, 148), (left, 170), 480, 100, 440), GREEN,
-                   [hud_call("OnPausedScrn"), hud_call("OnResumeScrn")], 46),
+                   [hud_call("OnPausedScrn"), hud_call("OnResumeScrn")], 46, key="back", default=True),
             button("Restart", "RESTART", place((-123, 262), (left - 112, 290), 234, 90, 212), ORANGE,
                    [hud_call("OnRestart")], 32),
             button("MainMenu", "MAIN MENU", place((123, 262), (left + 112, 290), 234, 90, 212), STEEL,
@@ -488,12 +556,26 @@ def pause_panel():
             slider("Music", place((90, 366), (right, 92), 380, MIN_TARGET, 440), 0, 1, 0.6,
                    [call(panel, "SetMusicVolume", "BGMusicHandler")]),
             label("CameraCaption", "CAMERA", place((0, 482), (right, 196), 560, 56, 440), 28, INK_DIM, 0),
-            slider("Camera", place((90, 466), (right, 248), 380, MIN_TARGET, 440), 5, 15, 5,
+            slider("Camera", place((90, 466), (right, 248), 380, MIN_TARGET, 440), *CAMERA_RANGE, CAMERA_DISTANCE,
                    [call(panel, "SetCam", "CamSetter")]),
             label("GraphicsCaption", "GRAPHICS", place((0, 570), (right, 352), 560, 40, 440), 28, INK_DIM, 0),
             obj("Graphics", components=[place((0, 614), (right, 398), 580, 96, 456, hit=False)], children=quality),
+            button("Options", "OPTIONS", place((-70, 730), (left - 70, 400), 420, 90, 300), BLUE,
+                   [show(OPTIONS)], 32),
+            button("Mute", None, place((220, 730), (left + 155, 400), 130, 90), STEEL,
+                   [call(f"{panel}/Window/Mute", "ToggleMute", "MuteButton")],
+                   components=[comp("MuteButton", soundOn=f"{panel}/Window/Mute/SoundOn",
+                                    soundOff=f"{panel}/Window/Mute/SoundOff")],
+                   children=[picture("SoundOn", "icons/sound_on", rect((0.5, 0.5), size=(64, 64))),
+                             picture("SoundOff", "icons/sound_off", rect((0.5, 0.5), size=(64, 64)), active=False)]),
         ]),
     ])
+
+
+def options():
+    """The comfort and access options, opened from the pause panel: the main menu's
+    template, a canvas of its own drawn over the HUD."""
+    return obj(OPTIONS[1:], template="templates/ui/options_panel.json", active=False)
 
 
 def hud():
@@ -520,7 +602,12 @@ def hud():
         children=[
             # Overlays first: every panel opened over them is drawn above them.
             speed_lines(), shield_overlay(), fade(), throttle(), hold_hint(), top_bar(), money(), controls(),
+            caption_strip(), stop_bar(),
             rider_talk(), banner(), tutorial_cards(), buy_dialog(), out_of_cash(), rate_prompt(), pause_panel(),
+            # The chosen camera distance is in force from the start (the level set-up's
+            # first frame, which activates the level's camera, runs before this one).
+            obj("StoredCamera", components=[comp("BrachAnimController", OnStartEvent=[
+                call(f"{h}/PausePanel", "ApplyStoredCam", "CamSetter")])]),
         ])
 
 
