@@ -29,7 +29,10 @@ void AudioSource::Play() {
   playing = true;
   playTime = 0.0;
   playFrame = Engine::HasCurrent() ? Engine::Current().time.frame : 0;
-  if (AudioSystem* system = AudioSystem::Find()) system->Backend().OnSourcePlay(*this);
+  if (AudioSystem* system = AudioSystem::Find()) {
+    system->Backend().OnSourcePlay(*this);
+    if (system->sourceStarted) system->sourceStarted(*this);
+  }
 }
 
 void AudioSource::Stop() {

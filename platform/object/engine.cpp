@@ -169,6 +169,7 @@ SceneObject* Engine::CreateObject(const std::string& name, SceneObject* parent) 
     parent->children.push_back(o);
   }
   o->activeInHierarchy = false;
+  if (objectCreated) objectCreated(*o);
   o->RefreshActive(parent ? parent->activeInHierarchy : true);
   return o;
 }
@@ -178,6 +179,7 @@ void Engine::Adopt(BuiltTree& tree, int sceneId) {
     o->adopted = true;
     o->sceneId = sceneId;
     for (auto& c : o->components) ComponentAttached(*c);
+    if (objectCreated) objectCreated(*o);
   }
   // The tree's top objects; a clone's may already hang under a parent of the scene.
   std::vector<SceneObject*> roots = tree.roots;

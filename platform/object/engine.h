@@ -166,6 +166,9 @@ class Engine {
   glm::vec4 safeInsets{0.0f};
   bool quitRequested = false;
   void Quit() { quitRequested = true; }
+  // Told of every object as it joins the engine (created, cloned or loaded with a
+  // scene); the scenario runner counts them. Empty for none.
+  std::function<void(const SceneObject&)> objectCreated;
 
   // Called by SceneObject when components come alive or go.
   void ComponentActivated(Component& component);
