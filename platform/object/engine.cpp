@@ -516,6 +516,7 @@ void Engine::SwitchToBuilt(BuiltTree& tree, const std::string& name) {
   sceneName = name;
   currentSceneId = nextSceneId++;
   Adopt(tree, currentSceneId);
+  if (onSceneSwitched) onSceneSwitched(*this);
 }
 
 

@@ -11,12 +11,15 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/input/key_bindings.h"
 #include "platform/input/virtual_axes.h"
 #include "platform/object/behaviour.h"
 #include "platform/object/scene_object.h"
 #include "platform/scene/asset_store.h"
 #include "platform/store/settings_store.h"
 #include "platform/time/frame_time.h"
+#include "platform/util/captions.h"
+#include "platform/util/haptics.h"
 #include "platform/util/link_handler.h"
 #include "platform/util/quality_settings.h"
 #include "platform/util/random.h"
@@ -68,6 +71,9 @@ class Engine {
   void Step(float realDeltaSeconds);
   // The renderer's drawing call, run at the end of each Step.
   std::function<void(Engine&)> draw;
+  // Called once a scene has replaced the last one, before its first frame (the game
+  // re-applies the player's options there).
+  std::function<void(Engine&)> onSceneSwitched;
 
   // Clocks.
   FrameTime time;
@@ -156,9 +162,13 @@ class Engine {
   SettingsStore store;
   AssetStore assets;
   VirtualAxes axes;
+  KeyBindings keys;
+  float textScale = 1.0f;  // the player's text size, multiplied into every text
   Random random;
   QualitySettings quality;
   LinkHandler links;
+  Captions captions;
+  Haptics haptics;
   int screenWidth = 1280;
   int screenHeight = 720;
   // Screen pixels at the edges that a notch, rounded corners or a home bar may

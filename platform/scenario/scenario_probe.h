@@ -86,6 +86,8 @@ class ScenarioProbes {
 void AddEngineProbes(ScenarioProbes& probes);
 // The probes of services: animation parameters and the audio listener.
 void AddServiceProbes(ScenarioProbes& probes);
+// The probes of captions, vibration and text size.
+void AddAccessProbes(ScenarioProbes& probes);
 // The counts of past events: log lines, objects created, sound sources started.
 void AddCounterProbes(ScenarioProbes& probes);
 

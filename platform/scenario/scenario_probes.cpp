@@ -16,6 +16,7 @@ ScenarioProbes& ScenarioProbes::Get() {
 ScenarioProbes::ScenarioProbes() {
   AddEngineProbes(*this);
   AddServiceProbes(*this);
+  AddAccessProbes(*this);
   AddCounterProbes(*this);
 }
 

@@ -67,6 +67,8 @@ TEST_F(CommandLineTest, BadOptionsPrintUsageAndExitWithStatus2) {
       {"--height=tall", "--height: expected a whole number"},
       {"--seed -1", "--seed: expected a whole number"},
       {"--levels 3", "--levels goes with --autoplay"},
+      {"--policy held", "--policy goes with --autoplay"},
+      {"--autoplay --policy reckless", "--policy: expected cautious, held or random, got \"reckless\""},
       {"--after 2", "--after goes with --screenshot"},
       {"--screenshot a.png --after -1", "--after: expected a number of seconds"},
       {"--fresh=yes", "--fresh takes no value"},
