@@ -214,8 +214,10 @@ def speed_lines():
     for i, (x, w, beat) in enumerate(lanes):
         streaks.append(obj(f"Streak{i + 1}", components=[
             rect((x, 0), pivot=(0.5, 1), size=(w, 340), hit=False), image("#ffffffa0"),
-            comp("Animator", clips=[{"name": "Rush", "duration": beat, "loop": True, "property": "position",
-                                     "from": [0, -(i % 3) * 200, 0], "to": [0, 1600 - (i % 3) * 200, 0]}]),
+            # Calm motion: a third of the rush.
+            comp("Animator", calmSpeed=0.35,
+                 clips=[{"name": "Rush", "duration": beat, "loop": True, "property": "position",
+                         "from": [0, -(i % 3) * 200, 0], "to": [0, 1600 - (i % 3) * 200, 0]}]),
         ]))
     return obj("SpeedLines", active=False, comment="Shown while a boost runs.",
                components=[bleed(fill(False)), image("#ffd16622")], children=streaks)
@@ -225,8 +227,9 @@ def shield_overlay():
     edge = "#90e0efe0"
     return obj("ShieldOverlay", active=False, comment="Shown while a shield runs.", components=[
         bleed(fill(False)), image("#4cc9f030"),
-        comp("Animator", clips=[{"name": "Pulse", "duration": 0.9, "loop": True, "property": "color",
-                                 "from": "#4cc9f020", "to": "#4cc9f060"}]),
+        # Calm motion: the tint holds still instead of pulsing over the whole screen.
+        comp("Animator", calmSpeed=0, clips=[{"name": "Pulse", "duration": 0.9, "loop": True, "property": "color",
+                                              "from": "#4cc9f020", "to": "#4cc9f060"}]),
     ], children=[
         picture("Top", None, rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 20)), edge),
         picture("Bottom", None, rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 20)), edge),
