@@ -57,6 +57,7 @@
 #include "world/crash_report.h"
 #include "world/crash_throw.h"
 #include "world/crossing_signal.h"
+#include "world/drive_gauge.h"
 #include "world/drop_stopper.h"
 #include "world/event_script.h"
 #include "world/game_play_canvas.h"
@@ -93,6 +94,7 @@ void RegisterGameTypes() {
   r.Add<TrafficManager, Behaviour>("TrafficManager");
   r.Add<TrafficVeh, Behaviour>("TrafficVeh");
   r.Add<CrossingSignal, Behaviour>("CrossingSignal");
+  r.Add<DriveGauge, Behaviour>("DriveGauge");
   r.Add<LevelStars, Behaviour>("LevelStars");
   r.Add<LevelStarsRow, Behaviour>("LevelStarsRow");
   r.Add<CrashReport, Behaviour>("CrashReport");

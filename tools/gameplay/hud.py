@@ -247,10 +247,21 @@ def throttle_rect(hit=None):
 
 
 def throttle():
+    # The gauge: the speed and the top speed (raised by a boost) over a lever whose
+    # knob rides up with the throttle level and back down when it is let go.
+    t = f"{HUD}/Throttle"
     return obj("Throttle", comment="Hold the lower right region to drive.", components=[
-        throttle_rect(), image("#ffffff00"), comp("AxisHoldButton", axis="Horizontal", value=1)],
-        children=[label("Label", "HOLD TO DRIVE", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(320, 60),
-                                                       hit=False), 28, "#ffffffb0")])
+        throttle_rect(), image("#ffffff00"), comp("AxisHoldButton", axis="Horizontal", value=1),
+        comp("DriveGauge", speedText=f"{t}/Speed", topText=f"{t}/Top", knob=f"{t}/Lever/Knob",
+             released=[0, 62], full=[0, -62])],
+        children=[
+            label("Speed", "0", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(240, 66), hit=False), 56, INK),
+            label("Top", "TOP 0", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 88), size=(240, 34), hit=False), 24, INK_DIM),
+            obj("Lever", components=[rect((0.5, 0.55), size=(40, 180), hit=False), image("#0b1226a0", "ui/panel")],
+                children=[picture("Knob", "ui/button_round", rect((0.5, 0.5), pos=(0, 62), size=(92, 44), hit=False),
+                                  ACCENT)]),
+            label("Label", "HOLD TO DRIVE", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(320, 60),
+                                                 hit=False), 28, "#ffffffb0")])
 
 
 def hold_hint():
