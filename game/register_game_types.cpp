@@ -45,6 +45,7 @@
 #include "util/controls.h"
 #include "util/destroy_after.h"
 #include "util/do_not_destroy_on_load.h"
+#include "util/keyboard_only.h"
 #include "util/look_at_camera.h"
 #include "util/material_values.h"
 #include "util/rotate.h"
@@ -143,6 +144,7 @@ void RegisterGameTypes() {
   r.Add<TestEventListener, Behaviour>("TestEventListener");
   // Scene utilities.
   r.Add<DestroyAfter, Behaviour>("DestroyAfter");
+  r.Add<KeyboardOnly, Behaviour>("KeyboardOnly");
   r.Add<DoNotDestroyOnLoad, Behaviour>("DoNotDestroyOnLoad");
   r.Add<SetFalseMe, Behaviour>("SetFalseMe");
   r.Add<SetFalseOnDemand, Behaviour>("SetFalseOnDemand");

@@ -63,6 +63,7 @@ bool Engine::HasCurrent() { return currentEngine != nullptr; }
 void Engine::SetTimeScale(float scale) {
   if (!std::isfinite(scale) || scale < 0.0f) scale = 0.0f;
   time.timeScale = scale;
+  ++time.timeScaleWrites;
 }
 
 // One frame, in this order:
@@ -132,6 +133,7 @@ void Engine::Step(float realDeltaSeconds) {
     p->op->isDone = true;
   }
   store.EndFrame();
+  keyboard.EndFrame();
   inStep = false;
   if (draw) draw(*this);
 }
