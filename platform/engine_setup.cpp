@@ -5,6 +5,7 @@
 #include "platform/engine_modules.h"
 #include "platform/object/engine.h"
 #include "platform/reflect/type_builder.h"
+#include "platform/render/draw_registry.h"
 #include "platform/render/model_recipe.h"
 #include "platform/scene/object_template.h"
 
@@ -36,6 +37,7 @@ void AddEngineServices(Engine& engine) {
   AddAnimationServices(engine);
   AddAudioServices(engine);
   AddCameraServices(engine);
+  engine.AddService<DrawRegistry>();
 }
 
 }  // namespace

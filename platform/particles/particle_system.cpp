@@ -2,6 +2,8 @@
 // Licensed under the MIT licence; see LICENSE.
 #include "platform/particles/particle_system.h"
 
+#include "platform/render/draw_registry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -45,11 +47,13 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::OnActivate() {
+  JoinDrawSet(&DrawRegistry::particles, this, true);
   if (AnimationService* s = AnimationService::Find()) s->Add(*this);
   if (playOnActivate) Play();
 }
 
 void ParticleSystem::OnDeactivate() {
+  JoinDrawSet(&DrawRegistry::particles, this, false);
   if (AnimationService* s = AnimationService::Find()) s->Remove(*this);
   Clear();
 }

@@ -30,6 +30,8 @@ class MeshRenderer : public Component {
   glm::vec3 offset{0.0f};
 
   void SetColor(const glm::vec4& value) { color = value; }
+  void OnActivate() override;
+  void OnDeactivate() override;
   static void Reflect(TypeBuilder<MeshRenderer>& b);
 };
 

@@ -19,6 +19,7 @@ class Model : public Asset {
   MeshData mesh;
   glm::vec3 centre{0.0f};
   float radius = 0.0f;
+  bool translucent = false;  // some part is see-through: drawn with the blended shapes
 };
 
 }  // namespace ml

@@ -115,6 +115,22 @@ void UnitSphere(MeshData& m, int segments) {
     }
 }
 
+// A soft shadow on the ground: flat at y 0, dark in the middle and fading to
+// nothing at its rim (the vertices' alpha, which the part's colour scales).
+void UnitShadow(MeshData& m) {
+  const float at[4] = {-0.5f, -0.3f, 0.3f, 0.5f};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      const auto base = static_cast<uint32_t>(m.vertices.size());
+      for (const auto& [di, dj] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+        const int x = i + di, z = j + dj;
+        const float alpha = (x == 1 || x == 2) && (z == 1 || z == 2) ? 1.0f : 0.0f;
+        m.vertices.push_back({{at[x], 0.0f, at[z]}, {0, 1, 0}, {1.0f, 1.0f, 1.0f, alpha}});
+      }
+      for (uint32_t k : {0u, 2u, 1u, 0u, 3u, 2u}) m.indices.push_back(base + k);
+    }
+}
+
 bool Fail(std::string& error, const std::string& file, const std::string& path, const std::string& what) {
   error = file + ": " + path + ": " + what;
   return false;
@@ -153,7 +169,8 @@ bool BuildParts(const std::string& text, const std::string& fileName, MeshData& 
     else if (shape == "arch") UnitCylinder(unit, segments, true);
     else if (shape == "sphere") UnitSphere(unit, segments);
     else if (shape == "wedge") UnitWedge(unit);
-    else return Fail(error, fileName, at + "/shape", "expected one of box, cylinder, sphere, wedge, arch");
+    else if (shape == "shadow") UnitShadow(unit);
+    else return Fail(error, fileName, at + "/shape", "expected one of box, cylinder, sphere, wedge, arch, shadow");
     glm::vec3 size(1.0f), centre(0.0f), degrees(0.0f);
     glm::vec4 color(1.0f);
     if (p.contains("size") && !ReadVec3(p["size"], size))
@@ -165,8 +182,7 @@ bool BuildParts(const std::string& text, const std::string& fileName, MeshData& 
     if (p.contains("color") && !ReadColor(p["color"], color))
       return Fail(error, fileName, at + "/color", "expected \"#rrggbb\" or \"#rrggbbaa\"");
     if (p.contains("glow") && !p["glow"].is_boolean()) return Fail(error, fileName, at + "/glow", "expected true or false");
-    // Alpha above 1 marks a vertex that shines by itself (see MeshVertex).
-    if (p.value("glow", false)) color.w += 1.0f;
+    const bool glow = p.value("glow", false);
     const glm::quat turn = glm::angleAxis(glm::radians(degrees.z), glm::vec3(0, 0, 1)) *
                            glm::angleAxis(glm::radians(degrees.y), glm::vec3(0, 1, 0)) *
                            glm::angleAxis(glm::radians(degrees.x), glm::vec3(1, 0, 0));
@@ -174,7 +190,10 @@ bool BuildParts(const std::string& text, const std::string& fileName, MeshData& 
     const auto base = static_cast<uint32_t>(out.vertices.size());
     for (const MeshVertex& v : unit.vertices) {
       const glm::vec3 n = glm::normalize(turn * (v.normal / safe));
-      out.vertices.push_back({centre + turn * (v.position * size), n, color});
+      glm::vec4 c = color * v.color;
+      // Alpha above 1 marks a vertex that shines by itself (see MeshVertex).
+      if (glow) c.w += 1.0f;
+      out.vertices.push_back({centre + turn * (v.position * size), n, c});
     }
     for (uint32_t index : unit.indices) out.indices.push_back(base + index);
   }
@@ -211,6 +230,8 @@ std::unique_ptr<Asset> LoadModel(AssetStore& store, const std::string& relative,
       hi = glm::max(hi, v.position);
     }
     model->centre = (lo + hi) * 0.5f;
+    for (const MeshVertex& v : model->mesh.vertices)
+      if (v.color.w < 0.999f) model->translucent = true;
     for (const MeshVertex& v : model->mesh.vertices)
       model->radius = std::max(model->radius, glm::length(v.position - model->centre));
   }

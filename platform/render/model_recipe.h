@@ -13,8 +13,9 @@ class AssetStore;
 // A ".model.json" recipe: {"parts": [part, ...]}, each part one shape placed in
 // the model's space (x right, y up, z forward):
 //   "shape"     "box", "cylinder" (round y), "sphere", "wedge" (a box whose top
-//               slopes down from its -z edge to its +z edge) or "arch" (the upper
-//               half of a cylinder lying along z: a rounded roof)
+//               slopes down from its -z edge to its +z edge), "arch" (the upper
+//               half of a cylinder lying along z: a rounded roof) or "shadow" (flat
+//               at y 0 across x and z, fading out towards its rim)
 //   "size"      [x, y, z] full lengths; default [1, 1, 1]
 //   "at"        [x, y, z] centre (an arch's: the middle of its flat base); default 0
 //   "rotate"    [x, y, z] degrees, turned about x, then y, then z; default none

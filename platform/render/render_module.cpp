@@ -5,6 +5,7 @@
 #include "platform/render/directional_light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/road_renderer.h"
+#include "platform/render/terrain_renderer.h"
 #include "platform/render/track_renderer.h"
 
 namespace ml {
@@ -15,6 +16,7 @@ void RegisterRenderTypes(TypeRegistry& r) {
   r.Add<TrackRenderer, Component>("TrackRenderer");
   r.Add<RoadRenderer, Component>("RoadRenderer");
   r.Add<DirectionalLight, Component>("DirectionalLight");
+  r.Add<TerrainRenderer, Component>("TerrainRenderer");
 }
 
 }  // namespace ml

@@ -21,6 +21,8 @@ class RoadRenderer : public Component {
   float lineWidth = 0.15f;
   glm::vec4 lineColor{0.95f, 0.95f, 0.9f, 1.0f};
   float lift = 0.02f;
+  void OnActivate() override;
+  void OnDeactivate() override;
   static void Reflect(TypeBuilder<RoadRenderer>& b);
 };
 

@@ -21,6 +21,8 @@ class TypeBuilder;
 class TrackRenderer : public Component, public TrackStyle {
  public:
   const TrackStyle& Style() const { return *this; }
+  void OnActivate() override;
+  void OnDeactivate() override;
   static void Reflect(TypeBuilder<TrackRenderer>& b);
 };
 

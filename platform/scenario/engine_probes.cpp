@@ -251,6 +251,23 @@ ScenarioProbe TimeScaleProbe() {
   return p;
 }
 
+// The quality level in use, by index (0 the lowest); set, it is clamped like a tap on the settings' buttons.
+ScenarioProbe QualityProbe() {
+  ScenarioProbe p;
+  p.key = "quality";
+  p.read = [](ScenarioQuery& q, std::string& value) {
+    value = SaveValue(static_cast<int32_t>(q.engine.quality.Level()));
+    return true;
+  };
+  p.write = [](ScenarioQuery& q, const DataValue& value) {
+    int32_t level = 0;
+    if (!LoadSetValue(q, value, level)) return false;
+    q.engine.quality.SetLevel(level);
+    return true;
+  };
+  return p;
+}
+
 // Clocks since the engine started: "real" and "game" seconds, or "frame" count.
 ScenarioProbe TimeProbe() {
   ScenarioProbe p;
@@ -388,6 +405,7 @@ void AddEngineProbes(ScenarioProbes& probes) {
   probes.Add(RotationProbe());
   probes.Add(StoreProbe());
   probes.Add(TimeScaleProbe());
+  probes.Add(QualityProbe());
   probes.Add(TimeProbe());
   probes.Add(AxisProbe());
   probes.Add(SceneProbe());

@@ -3,9 +3,13 @@
 #include "platform/ui/text_mesh.h"
 
 #include "platform/reflect/type_builder.h"
+#include "platform/render/draw_registry.h"
 #include "platform/ui/font.h"
 
 namespace ml {
+
+void TextMesh::OnActivate() { JoinDrawSet(&DrawRegistry::labels, this, true); }
+void TextMesh::OnDeactivate() { JoinDrawSet(&DrawRegistry::labels, this, false); }
 
 void TextMesh::Reflect(TypeBuilder<TextMesh>& b) {
   b.Field("text", &TextMesh::text)

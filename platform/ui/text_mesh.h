@@ -25,6 +25,8 @@ class TextMesh : public Component {
   int alignment = 1;  // 0 left, 1 centre, 2 right of the object's position
   const Font* font = nullptr;
   void SetText(const std::string& value) { text = value; }
+  void OnActivate() override;
+  void OnDeactivate() override;
   static void Reflect(TypeBuilder<TextMesh>& b);
 };
 

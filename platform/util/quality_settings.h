@@ -14,6 +14,10 @@ struct QualityLevel {
   float renderScale = 1.0f;
   float particleFraction = 1.0f;  // share of each effect's particles drawn
   bool fog = true;
+  // Nothing farther than this is drawn (0: up to the fog's end or the far clip),
+  // so a level without fog still stops somewhere.
+  float drawDistance = 0.0f;
+  bool skyDetail = true;  // clouds and the far ridge
 };
 
 // The quality table (Low, Medium, High) and the level in use.

@@ -31,7 +31,8 @@ def read_levels(trains, vehicles, scenery):
     for cid, c in r.entries("chapters"):
         c.keys({"title", "bend", "wave", "vehicles", "scenery", "look"})
         look = c.at("look")
-        look.keys({"sky", "ground", "ballast", "sleeper", "rail", "road", "platform", "station", "roof", "sun"})
+        look.keys({"sky", "ground", "ballast", "sleeper", "rail", "road", "platform", "station", "roof", "sun",
+                   "backdrop", "terrain"})
         sun = look.at("sun")
         sun.keys({"color", "intensity", "ambient", "fogStart", "fogEnd", "rotation"})
         ch = {
@@ -43,6 +44,23 @@ def read_levels(trains, vehicles, scenery):
                     "ambient": sun.vec("ambient", 3), "fogStart": sun.num("fogStart", lo=0),
                     "fogEnd": sun.num("fogEnd", lo=0), "rotation": sun.vec("rotation", 3)},
         }
+        bd = look.at("backdrop")
+        bd.keys({"horizon", "sunSize", "clouds", "cloudColor", "hills", "hillHeight", "skyline"})
+        ch["backdrop"] = {"horizon": bd.color("horizon"), "sunSize": bd.num("sunSize", 0, 0, 30),
+                          "clouds": bd.num("clouds", 0, 0, 1), "cloudColor": bd.color("cloudColor"),
+                          "hillColor": bd.color("hills"), "hillHeight": bd.num("hillHeight", 3, 0, 45),
+                          "skyline": bd.flag("skyline", False)}
+        tr = look.at("terrain")
+        tr.keys({"style", "hills", "patches"})
+        patches = tr.at("patches")
+        if not isinstance(patches.value, list) or len(patches.value) < 3:
+            patches.fail("expected three or more colours \"#rrggbb\"")
+        ch["terrain"] = {"style": tr.text("style", choices=("fields", "paving", "snow", "ripples", "gravel")),
+                         "hills": tr.num("hills", 0, 0, 120), "patches": patches.value[:3]}
+        for i, v in enumerate(patches.value):
+            if not (isinstance(v, str) and len(v) in (7, 9) and v[0] == "#"
+                    and all(x in "0123456789abcdefABCDEF" for x in v[1:])):
+                patches.fail('expected a colour "#rrggbb"', i)
         vs = c.at("vehicles")
         if not isinstance(vs.value, list) or not vs.value:
             vs.fail("expected a list of vehicle names")
@@ -645,8 +663,13 @@ def build_level(level, trains, vehicles, kinds):
     look_obj = obj("Look", comment=f'{ch["title"]}: sun and fog, ground and scenery.', children=[
         obj("Sun", rotation=[n3(x) for x in sun["rotation"]], components=[
             comp("DirectionalLight", color=sun["color"], intensity=sun["intensity"], ambient=sun["ambient"],
-                 fogStart=sun["fogStart"], fogEnd=sun["fogEnd"])]),
-        obj("Ground", position=(cx, -0.05, cz), components=[mesh("plane", (w, 1, dpt), (0, 0, 0), look["ground"])]),
+                 fogStart=sun["fogStart"], fogEnd=sun["fogEnd"], **ch["backdrop"])]),
+        obj("Ground", position=(cx, -0.05, cz), components=[comp(
+            "TerrainRenderer", size=[n3(w), n3(dpt)], style=ch["terrain"]["style"], color=look["ground"],
+            patchA=ch["terrain"]["patches"][0], patchB=ch["terrain"]["patches"][1],
+            patchC=ch["terrain"]["patches"][2], hillHeight=ch["terrain"]["hills"], seed=level["seed"],
+            track=f"/Level_{tag}/Track_{tag}",
+            roads=[f"/Level_{tag}/Road_{tag}_{k + 1}" for k in range(len(level["crossings"]))])]),
         obj("Scenery", children=scenery),
     ])
     # The camera rides behind and above the engine and looks well down the line, so

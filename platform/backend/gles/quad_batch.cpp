@@ -14,36 +14,47 @@ const char* VertexSource = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aImage;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
-out float vImage;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  vImage = aImage;
   gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
 
-const char* FragmentSource = R"(#version 300 es
+// One program per kind of quad, each sampling at most one texture: the software
+// renderer runs every branch of a shader for every pixel, so a shader that could
+// draw all three kinds costs all three. Out premultiplied, blended (1, 1 - source alpha).
+const char* FlatFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb * vColor.a, vColor.a); }
+)";
+
+const char* CoverageFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
-in float vImage;
 uniform sampler2D uTexture;
-uniform sampler2D uImage;
 out vec4 fragColor;
 void main() {
-  // Both sampled outside any branch, so mipmap selection stays defined.
-  float coverage = texture(uTexture, vUv).r;
-  vec4 picture = texture(uImage, vUv);
-  // The image is premultiplied (clean filtered edges); blending wants it straight.
-  vec3 straight = picture.a > 0.0 ? picture.rgb / picture.a : vec3(0.0);
-  vec4 plain = vec4(vColor.rgb, vColor.a * coverage);
-  vec4 image = vec4(vColor.rgb * straight, vColor.a * picture.a);
-  fragColor = vImage > 0.5 ? image : plain;
+  float a = vColor.a * texture(uTexture, vUv).r;
+  fragColor = vec4(vColor.rgb * a, a);
+}
+)";
+
+const char* ImageFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  vec4 picture = texture(uTexture, vUv);  // premultiplied already
+  fragColor = vec4(vColor.rgb * picture.rgb, picture.a) * vColor.a;
 }
 )";
 
@@ -55,10 +66,13 @@ QuadBatch::~QuadBatch() {
 }
 
 bool QuadBatch::Init() {
-  if (!program.Build("batch", VertexSource, FragmentSource)) return false;
-  matrixUniform = program.Uniform("uMatrix");
-  textureUniform = program.Uniform("uTexture");
-  imageUniform = program.Uniform("uImage");
+  const char* sources[3] = {FlatFragment, CoverageFragment, ImageFragment};
+  const char* names[3] = {"batch flat", "batch coverage", "batch image"};
+  for (int k = 0; k < 3; ++k) {
+    if (!programs[k].Build(names[k], VertexSource, sources[k])) return false;
+    matrixUniforms[k] = programs[k].Uniform("uMatrix");
+    textureUniforms[k] = programs[k].Uniform("uTexture");
+  }
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vbo);
   glBindVertexArray(vao);
@@ -69,8 +83,6 @@ bool QuadBatch::Init() {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, image)));
   glBindVertexArray(0);
   return true;
 }
@@ -80,41 +92,60 @@ void QuadBatch::Begin(const glm::mat4& m, GLuint t) {
   matrix = m;
   texture = t;
   imageTexture = 0;
-  hasImageVertices = false;
+  kind = Kind::Coverage;
   drawn = 0;
+  triangles = 0;
 }
 
 void QuadBatch::Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                      const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color) {
-  const Vertex va{a, uvMin, color, 0.0f}, vb{b, {uvMax.x, uvMin.y}, color, 0.0f}, vc{c, uvMax, color, 0.0f},
-      vd{d, {uvMin.x, uvMax.y}, color, 0.0f};
+  Use(Kind::Coverage);
+  const Vertex va{a, uvMin, color}, vb{b, {uvMax.x, uvMin.y}, color}, vc{c, uvMax, color}, vd{d, {uvMin.x, uvMax.y}, color};
   vertices.insert(vertices.end(), {va, vb, vc, va, vc, vd});
 }
 
 void QuadBatch::Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec2& uv,
                          const glm::vec4& color) {
-  vertices.insert(vertices.end(), {Vertex{a, uv, color, 0.0f}, Vertex{b, uv, color, 0.0f}, Vertex{c, uv, color, 0.0f}});
+  Use(Kind::Coverage);
+  vertices.insert(vertices.end(), {Vertex{a, uv, color}, Vertex{b, uv, color}, Vertex{c, uv, color}});
+}
+
+void QuadBatch::FlatQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
+                         const glm::vec4& color) {
+  Use(Kind::Flat);
+  const glm::vec2 uv(0.0f);
+  const Vertex va{a, uv, color}, vb{b, uv, color}, vc{c, uv, color}, vd{d, uv, color};
+  vertices.insert(vertices.end(), {va, vb, vc, va, vc, vd});
+}
+
+void QuadBatch::FlatTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec4& color) {
+  Use(Kind::Flat);
+  const glm::vec2 uv(0.0f);
+  vertices.insert(vertices.end(), {Vertex{a, uv, color}, Vertex{b, uv, color}, Vertex{c, uv, color}});
 }
 
 void QuadBatch::SetImageTexture(GLuint t) {
   if (t == imageTexture) return;
-  if (hasImageVertices) drawn += Flush();
+  if (kind == Kind::Image) drawn += Flush();
   imageTexture = t;
+}
+
+void QuadBatch::Use(Kind next) {
+  if (next != kind && !vertices.empty()) drawn += Flush();
+  kind = next;
 }
 
 void QuadBatch::ImageQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                           const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color) {
-  const Vertex va{a, uvMin, color, 1.0f}, vb{b, {uvMax.x, uvMin.y}, color, 1.0f}, vc{c, uvMax, color, 1.0f},
-      vd{d, {uvMin.x, uvMax.y}, color, 1.0f};
+  Use(Kind::Image);
+  const Vertex va{a, uvMin, color}, vb{b, {uvMax.x, uvMin.y}, color}, vc{c, uvMax, color}, vd{d, {uvMin.x, uvMax.y}, color};
   vertices.insert(vertices.end(), {va, vb, vc, va, vc, vd});
-  hasImageVertices = true;
 }
 
 void QuadBatch::ImageTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec2& uvA,
                               const glm::vec2& uvB, const glm::vec2& uvC, const glm::vec4& color) {
-  vertices.insert(vertices.end(),
-                  {Vertex{a, uvA, color, 1.0f}, Vertex{b, uvB, color, 1.0f}, Vertex{c, uvC, color, 1.0f}});
-  hasImageVertices = true;
+  Use(Kind::Image);
+  vertices.insert(vertices.end(), {Vertex{a, uvA, color}, Vertex{b, uvB, color}, Vertex{c, uvC, color}});
 }
 
 int QuadBatch::End() {
@@ -124,21 +155,18 @@ int QuadBatch::End() {
 }
 
 int QuadBatch::Flush() {
-  hasImageVertices = false;
-  if (vertices.empty() || !program.Id()) {
+  const int k = static_cast<int>(kind);
+  if (vertices.empty() || !programs[k].Id()) {
     vertices.clear();
     return 0;
   }
-  glUseProgram(program.Id());
-  glUniformMatrix4fv(matrixUniform, 1, GL_FALSE, glm::value_ptr(matrix));
+  glUseProgram(programs[k].Id());
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUniformMatrix4fv(matrixUniforms[k], 1, GL_FALSE, glm::value_ptr(matrix));
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glUniform1i(textureUniform, 0);
-  glActiveTexture(GL_TEXTURE1);
-  // Without an image the other texture stands in, so no unit samples nothing.
-  glBindTexture(GL_TEXTURE_2D, imageTexture ? imageTexture : texture);
-  glUniform1i(imageUniform, 1);
-  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, kind == Kind::Image && imageTexture ? imageTexture : texture);
+  glUniform1i(textureUniforms[k], 0);
   glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   const size_t bytes = vertices.size() * sizeof(Vertex);
@@ -147,6 +175,7 @@ int QuadBatch::Flush() {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  triangles += static_cast<long long>(vertices.size() / 3);
   glBindVertexArray(0);
   vertices.clear();
   return 1;

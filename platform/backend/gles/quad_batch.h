@@ -14,9 +14,12 @@ namespace ml {
 // Coloured, textured triangles gathered on the CPU and drawn in one call: the UI,
 // text, particles and world labels. Two textures are bound at once: the batch's
 // one-channel texture, whose red channel is the coverage that scales the vertex
-// colour's alpha (glyphs, plain rectangles), and an RGBA image texture with
-// premultiplied alpha (sprites), whose colour the vertex colour multiplies.
-// Changing the image texture draws what was gathered first, so the order holds.
+// colour's alpha (glyphs, particles), and an RGBA image texture with
+// premultiplied alpha (sprites), whose colour the vertex colour multiplies; flat
+// quads (plain rectangles) sample neither. Colours are straight alpha; the batch
+// draws premultiplied, blending on its own (1, 1 - source alpha).
+// Each kind has its own small shader; changing the kind or the image texture
+// draws what was gathered first, so the order holds.
 class QuadBatch {
  public:
   QuadBatch() = default;
@@ -32,6 +35,9 @@ class QuadBatch {
             const glm::vec2& uvMax, const glm::vec4& color);
   void Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec2& uv,
                 const glm::vec4& color);
+  // One colour, no texture.
+  void FlatQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, const glm::vec4& color);
+  void FlatTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec4& color);
   // The image texture for the image quads and triangles that follow.
   void SetImageTexture(GLuint texture);
   // As Quad, sampling the image texture.
@@ -42,25 +48,29 @@ class QuadBatch {
                      const glm::vec2& uvB, const glm::vec2& uvC, const glm::vec4& color);
   // Draws what was gathered; returns the number of draw calls made since Begin.
   int End();
+  // Triangles drawn since Begin.
+  long long Triangles() const { return triangles; }
 
  private:
   struct Vertex {
     glm::vec3 position;
     glm::vec2 uv;
     glm::vec4 color;
-    float image;  // 1: colour from the image texture, 0: coverage from the other
   };
+  // What the gathered vertices sample; a change of kind draws what came before.
+  enum class Kind { Flat = 0, Coverage = 1, Image = 2 };
+  void Use(Kind next);
   int Flush();
+  Kind kind = Kind::Coverage;
   std::vector<Vertex> vertices;
   glm::mat4 matrix{1.0f};
   GLuint texture = 0;
   GLuint imageTexture = 0;
-  bool hasImageVertices = false;
   int drawn = 0;
-  GlProgram program;
-  GLint matrixUniform = -1;
-  GLint textureUniform = -1;
-  GLint imageUniform = -1;
+  long long triangles = 0;
+  GlProgram programs[3];
+  GLint matrixUniforms[3] = {-1, -1, -1};
+  GLint textureUniforms[3] = {-1, -1, -1};
   GLuint vao = 0;
   GLuint vbo = 0;
   size_t capacity = 0;

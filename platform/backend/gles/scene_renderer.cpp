@@ -20,10 +20,12 @@
 #include "platform/particles/particle_system.h"
 #include "platform/path/path.h"
 #include "platform/render/directional_light.h"
+#include "platform/render/draw_registry.h"
 #include "platform/render/mesh_data.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model.h"
 #include "platform/render/road_renderer.h"
+#include "platform/render/terrain_renderer.h"
 #include "platform/render/track_renderer.h"
 #include "platform/ui/text_mesh.h"
 #include "platform/ui/ui_system.h"
@@ -36,6 +38,16 @@ namespace {
 // Tracks and roads are drawn in cells this wide (world units), so that only the
 // cells in view cost anything.
 constexpr float PathCellSize = 64.0f;
+// The ground is one wide grid: bigger cells keep its draws few.
+constexpr float TerrainCellSize = 256.0f;
+
+// Points along a curve about `step` units apart, for the ground's flat belts.
+void Sample(const SplineCurve& curve, float step, std::vector<glm::vec3>& out) {
+  const float length = curve.Length();
+  if (!(length > 0.0f) || !std::isfinite(length)) return;
+  const int count = std::min(static_cast<int>(length / step) + 1, 20000);
+  for (int i = 0; i <= count; ++i) out.push_back(curve.PointAtDistance(length * static_cast<float>(i) / static_cast<float>(count)));
+}
 
 // Lit per vertex: every shape is made of flat faces with their own normals and
 // the light is directional, so a face's light is the same all over it (and so is
@@ -81,33 +93,69 @@ out vec4 fragColor;
 void main() {
   float f = 0.0;
   if (uFog.y > uFog.x) f = clamp((length(vWorld - uCameraPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-  fragColor = vec4(mix(vColor.rgb, uFogColor, f), vColor.a);
+  // Premultiplied: see-through shapes blend with (1, 1 - source alpha) like the rest.
+  fragColor = vec4(mix(vColor.rgb, uFogColor, f) * vColor.a, vColor.a);
 }
 )";
 
+// The view direction is linear across the screen (forward plus the corner offsets),
+// so the vertex shader gives each pixel its direction: no matrix work per pixel.
 const char* SkyVertex = R"(#version 300 es
-out vec2 vNdc;
+uniform vec3 uForward;
+uniform vec3 uRight;  // scaled by the half-width of the view at distance 1
+uniform vec3 uUp;     // scaled by the half-height
+out vec3 vDir;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vNdc = p * 2.0 - 1.0;
+  vec2 ndc = p * 2.0 - 1.0;
+  vDir = uForward + uRight * ndc.x + uUp * ndc.y;
   // On the far plane: drawn after the opaque meshes, it fills only what they left.
-  gl_Position = vec4(vNdc, 1.0, 1.0);
+  gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 const char* SkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
+in vec3 vDir;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
+uniform vec3 uSunDir;     // towards the sun
+uniform vec4 uSun;        // colour, cosine of the disc's radius (above 1: no disc)
+uniform vec4 uClouds;     // colour, cover
+uniform vec4 uHills;      // colour, 1 when drawn
+uniform vec3 uHillShape;  // height (tangent of the angle), 1 for a city skyline, drift
 out vec4 fragColor;
 void main() {
-  vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vDir);
   vec3 c = mix(uHorizon, uZenith, sqrt(clamp(dir.y * 2.5, 0.0, 1.0)));
-  if (dir.y < 0.0) c = uHorizon * mix(1.0, 0.85, clamp(-dir.y * 3.0, 0.0, 1.0));
+  float toSun = max(dot(dir, uSunDir), 0.0);
+  float halo = toSun * toSun;
+  halo *= halo;
+  halo *= halo;  // the 8th power, a soft glow round the sun
+  c += uSun.rgb * (0.3 * halo * halo);
+  c = mix(c, vec3(1.0, 0.97, 0.88) * 0.55 + uSun.rgb * 0.5, step(uSun.w, toSun));
+  if (uClouds.a > 0.0 && dir.y > 0.015) {
+    // Soft bands of cloud on a plane above, thinning towards the horizon.
+    vec2 p = dir.xz * (0.35 / dir.y) + vec2(uHillShape.z, 0.0);
+    float n = sin(p.x * 1.3 + sin(p.y * 0.9)) * sin(p.y * 1.7 + p.x * 0.4);
+    float m = smoothstep(1.0 - uClouds.a * 1.4, 1.3 - uClouds.a * 1.4, n * 0.5 + 0.5) * smoothstep(0.015, 0.25, dir.y);
+    c = mix(c, uClouds.rgb, m * 0.9);
+  }
+  float across = length(dir.xz);
+  float up = dir.y / max(across, 1e-4);
+  if (uHills.a > 0.0 && up < uHillShape.x && up > 0.0) {
+    // The ridge's height round the horizon, from the horizontal direction (no angle needed).
+    vec2 h2 = dir.xz / max(across, 1e-4);
+    float h = uHillShape.x * (0.55 + 0.22 * sin(h2.x * 4.0 + 1.3) * h2.y + 0.15 * sin(h2.y * 7.0 + h2.x * 5.0));
+    if (uHillShape.y > 0.5) {
+      float block = floor(h2.x * 24.0) + 50.0 * step(h2.y, 0.0);
+      h = uHillShape.x * (0.25 + 0.75 * fract(sin(block * 12.9898) * 43758.5453));
+    }
+    // The far ridge is hazy.
+    if (up < h) c = mix(uHills.rgb, uHorizon, 0.3);
+  }
+  // Below the horizon, where the ground was left out past the fog, the fog's colour.
+  if (dir.y < 0.0) c = uHorizon;
   fragColor = vec4(c, 1.0);
 }
 )";
@@ -161,6 +209,14 @@ bool ClipRect(glm::vec2& min, glm::vec2& max, glm::vec2& uvMin, glm::vec2& uvMax
   return true;
 }
 
+// The live components of a kind: from the engine's registry, or found by a scan
+// when the engine has none.
+template <class T>
+std::vector<T*> Live(Engine& engine, LiveSet<T> DrawRegistry::* set) {
+  if (DrawRegistry* r = engine.Service<DrawRegistry>()) return (r->*set).Items();
+  return engine.FindComponents<T>();
+}
+
 RectTransform* NearestRect(SceneObject* o) {
   for (; o; o = o->Parent())
     if (RectTransform* r = o->GetComponent<RectTransform>()) return r;
@@ -194,9 +250,16 @@ bool SceneRenderer::Init(const std::vector<unsigned char>& fontBytes) {
   litU.cameraPos = lit.Uniform("uCameraPos");
   litU.fogColor = lit.Uniform("uFogColor");
   litU.fog = lit.Uniform("uFog");
-  skyU.inverseViewProj = sky.Uniform("uInverseViewProj");
+  skyU.forward = sky.Uniform("uForward");
+  skyU.right = sky.Uniform("uRight");
+  skyU.up = sky.Uniform("uUp");
   skyU.zenith = sky.Uniform("uZenith");
   skyU.horizon = sky.Uniform("uHorizon");
+  skyU.sunDir = sky.Uniform("uSunDir");
+  skyU.sun = sky.Uniform("uSun");
+  skyU.clouds = sky.Uniform("uClouds");
+  skyU.hills = sky.Uniform("uHills");
+  skyU.hillShape = sky.Uniform("uHillShape");
   glGenVertexArrays(1, &skyVao);
   return ok;
 }
@@ -262,13 +325,14 @@ void SceneRenderer::Release(PathMesh& m) {
 
 const std::vector<SceneRenderer::CellMesh>& SceneRenderer::PathMeshFor(const Component& owner, uint64_t signature,
                                                                        uint64_t frame,
-                                                                       const std::function<void(MeshData&)>& build) {
+                                                                       const std::function<void(MeshData&)>& build,
+                                                                       float cellSize) {
   PathMesh& entry = pathMeshes[&owner];
   if (entry.frame == 0 || entry.signature != signature) {
     Release(entry);
     MeshData data;
     build(data);
-    for (const MeshCell& cell : SplitIntoCells(data, PathCellSize))
+    for (const MeshCell& cell : SplitIntoCells(data, cellSize))
       entry.cells.push_back({Upload(cell.mesh), cell.centre, cell.radius});
     entry.signature = signature;
   }
@@ -284,6 +348,7 @@ void SceneRenderer::DrawMesh(const GpuMesh& mesh, const glm::mat4& model, const 
   glBindVertexArray(mesh.vao);
   glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
   ++drawCalls;
+  triangles += mesh.count / 3;
 }
 
 bool SceneRenderer::EnsureTarget(int width, int height) {
@@ -310,6 +375,7 @@ bool SceneRenderer::EnsureTarget(int width, int height) {
 
 void SceneRenderer::Draw(Engine& engine, int width, int height) {
   drawCalls = 0;
+  triangles = 0;
   ++frameCount;
   if (width <= 0 || height <= 0) return;
   const float scale = std::clamp(engine.quality.Current().renderScale, 0.25f, 1.0f);
@@ -352,21 +418,41 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   const glm::mat4 viewProj = proj * view;
   const glm::vec3 cameraPos = camera->Owner().Position();
   const glm::vec3 zenith = glm::clamp(glm::vec3(camera->clearColor), 0.0f, 1.0f);
-  const glm::vec3 horizon = glm::mix(zenith, glm::vec3(1.0f), 0.45f);
+  glm::vec3 horizon = glm::mix(zenith, glm::vec3(1.0f), 0.45f);
 
   // Light and fog.
   glm::vec3 lightDir = glm::normalize(glm::vec3(-0.35f, -0.8f, 0.5f));
   glm::vec3 lightColor(1.0f, 0.97f, 0.9f), ambient(0.38f, 0.4f, 0.45f);
   glm::vec2 fog(150.0f, 600.0f);
-  if (DirectionalLight* sun = engine.FindComponent<DirectionalLight>(); sun && sun->Enabled()) {
+  glm::vec4 sunDisc(0.0f, 0.0f, 0.0f, 2.0f), clouds(0.0f), hills(0.0f);
+  glm::vec3 hillShape(0.0f);
+  DirectionalLight* sun = nullptr;
+  for (DirectionalLight* l : Live(engine, &DrawRegistry::lights))
+    if (l->Enabled()) {
+      sun = l;
+      break;
+    }
+  if (sun) {
     const glm::vec3 f = sun->Owner().Forward();
     if (glm::length(f) > 1e-4f) lightDir = glm::normalize(f);
     lightColor = sun->color * sun->intensity;
     ambient = sun->ambient;
     fog = {sun->fogStart, sun->fogEnd};
+    if (sun->horizon.w > 0.0f) horizon = glm::clamp(glm::vec3(sun->horizon), 0.0f, 1.0f);
+    if (sun->sunSize > 0.0f)
+      sunDisc = glm::vec4(glm::clamp(sun->color, 0.0f, 1.0f), std::cos(glm::radians(std::min(sun->sunSize, 30.0f) * 0.5f)));
+    clouds = glm::vec4(glm::vec3(sun->cloudColor), std::clamp(sun->clouds, 0.0f, 1.0f));
+    if (sun->hillColor.w > 0.0f) hills = glm::vec4(glm::vec3(sun->hillColor), 1.0f);
+    hillShape = {std::tan(glm::radians(std::clamp(sun->hillHeight, 0.0f, 45.0f))), sun->skyline ? 1.0f : 0.0f,
+                 static_cast<float>(std::fmod(engine.time.gameTime * 0.004, 1000.0))};
   }
   fog.y = std::min(fog.y, camera->farClip);
-  if (!engine.quality.Current().fog) fog = glm::vec2(0.0f);
+  const QualityLevel& quality = engine.quality.Current();
+  if (!quality.fog) fog = glm::vec2(0.0f);
+  if (!quality.skyDetail) {
+    clouds.w = 0.0f;
+    hills.w = 0.0f;
+  }
 
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
@@ -386,13 +472,14 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   const Frustum frustum(viewProj);
   // Tracks and roads lie on the ground: a cell wholly past the fog's end has the
   // fogged ground's colour, so it is skipped with those out of view.
-  const float fogEnd = fog.y > fog.x ? fog.y : std::numeric_limits<float>::max();
+  float fogEnd = fog.y > fog.x ? fog.y : camera->farClip;
+  if (quality.drawDistance > 0.0f) fogEnd = std::min(fogEnd, quality.drawDistance);
   auto drawCells = [&](const std::vector<CellMesh>& cells) {
     for (const CellMesh& cell : cells)
       if (frustum.Sees(cell.centre, cell.radius) && glm::length(cell.centre - cameraPos) - cell.radius < fogEnd)
         DrawMesh(cell.mesh, identity, glm::vec4(1.0f));
   };
-  for (TrackRenderer* track : engine.FindComponents<TrackRenderer>()) {
+  for (TrackRenderer* track : Live(engine, &DrawRegistry::tracks)) {
     Path* path = track->Enabled() ? track->Owner().GetComponent<Path>() : nullptr;
     if (!path) continue;
     const SplineCurve& curve = path->Curve();
@@ -404,9 +491,10 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     s.Add(style.railColor);
     s.Add(style.sleeperColor);
     s.Add(style.ballastColor);
-    drawCells(PathMeshFor(*track, s.value, frameCount, [&](MeshData& d) { BuildTrack(curve, style, d); }));
+    drawCells(PathMeshFor(*track, s.value, frameCount, [&](MeshData& d) { BuildTrack(curve, style, d); },
+                          PathCellSize));
   }
-  for (RoadRenderer* road : engine.FindComponents<RoadRenderer>()) {
+  for (RoadRenderer* road : Live(engine, &DrawRegistry::roads)) {
     Path* path = road->Enabled() ? road->Owner().GetComponent<Path>() : nullptr;
     if (!path) continue;
     const SplineCurve& curve = path->Curve();
@@ -418,7 +506,7 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     const RoadRenderer& r = *road;
     drawCells(PathMeshFor(*road, s.value, frameCount, [&](MeshData& d) {
       BuildRoad(curve, r.width, r.color, r.lineWidth, r.lineColor, r.lift, d);
-    }));
+    }, PathCellSize));
   }
 
   struct Queued {
@@ -428,7 +516,7 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     float distance;
   };
   std::vector<Queued> opaque, blended;
-  for (MeshRenderer* mr : engine.FindComponents<MeshRenderer>()) {
+  for (MeshRenderer* mr : Live(engine, &DrawRegistry::meshes)) {
     if (!mr->Enabled()) continue;
     const GpuMesh* mesh = mr->model ? ModelMesh(*mr->model) : Primitive(mr->primitive);
     if (!mesh || !mesh->count) continue;
@@ -439,19 +527,70 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     const glm::vec3 centre = mr->model ? glm::vec3(model * glm::vec4(mr->model->centre, 1.0f)) : glm::vec3(model[3]);
     const float radius = mr->model ? mr->model->radius * std::max({scale.x, scale.y, scale.z}) : 0.5f * glm::length(scale);
     if (!frustum.Sees(centre, radius)) continue;
-    (mr->color.w < 0.999f ? blended : opaque).push_back({mesh, model, mr->color, glm::length(centre - cameraPos)});
+    const float distance = glm::length(centre - cameraPos);
+    // Past the fog's end a shape is the horizon's colour, and past the draw distance it is not drawn.
+    if (distance - radius > fogEnd) continue;
+    const bool seeThrough = mr->color.w < 0.999f || (mr->model && mr->model->translucent);
+    (seeThrough ? blended : opaque).push_back({mesh, model, mr->color, glm::length(centre - cameraPos)});
   }
   // Near to far, so that the software renderer's depth test skips the hidden
   // parts of what comes later (a level's ground, centred far off, comes last).
   std::sort(opaque.begin(), opaque.end(), [](const Queued& a, const Queued& b) { return a.distance < b.distance; });
   for (const Queued& o : opaque) DrawMesh(*o.mesh, o.model, o.color);
 
+  // The ground after what stands on it, its cells near to far.
+  for (TerrainRenderer* terrain : Live(engine, &DrawRegistry::terrains)) {
+    if (!terrain->Enabled()) continue;
+    Path* track = terrain->track.Get();
+    const TerrainStyle& style = terrain->Style();
+    const glm::vec3 origin = terrain->Owner().Position();
+    Signature s;
+    s.Add(origin);
+    s.Add(glm::vec4(style.size, style.cell, style.flatWidth));
+    s.Add(glm::vec4(style.hillHeight, static_cast<float>(style.seed), static_cast<float>(style.style.size()),
+                    static_cast<float>(style.style.empty() ? 0 : style.style[0])));
+    s.Add(style.color);
+    s.Add(style.patchA);
+    s.Add(style.patchB);
+    s.Add(style.patchC);
+    if (track) AddCurve(s, track->Curve());
+    for (const Ref<Path>& road : terrain->roads)
+      if (Path* r = road.Get()) AddCurve(s, r->Curve());
+    const std::vector<CellMesh>& cells = PathMeshFor(*terrain, s.value, frameCount, [&](MeshData& d) {
+      std::vector<glm::vec3> flat, roads;
+      if (track) Sample(track->Curve(), 8.0f, flat);
+      for (const Ref<Path>& road : terrain->roads)
+        if (Path* r = road.Get()) Sample(r->Curve(), 8.0f, roads);
+      BuildTerrain(style, origin, flat, roads, d);
+    }, TerrainCellSize);
+    std::vector<std::pair<float, const CellMesh*>> order;
+    for (const CellMesh& cell : cells)
+      if (frustum.Sees(cell.centre, cell.radius) && glm::length(cell.centre - cameraPos) - cell.radius < fogEnd)
+        order.push_back({glm::length(cell.centre - cameraPos), &cell});
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, cell] : order) DrawMesh(cell->mesh, identity, glm::vec4(1.0f));
+  }
+
   // Sky, behind everything drawn so far.
   glDepthMask(GL_FALSE);
   glUseProgram(sky.Id());
-  glUniformMatrix4fv(skyU.inverseViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+  {
+    // The view's axes in world space (rows of the view rotation), the sides scaled to the frustum at distance 1.
+    const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
+    const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
+    const glm::vec3 back(view[0][2], view[1][2], view[2][2]);
+    const float tanY = 1.0f / proj[1][1], tanX = 1.0f / proj[0][0];
+    glUniform3fv(skyU.forward, 1, glm::value_ptr(-back));
+    glUniform3fv(skyU.right, 1, glm::value_ptr(right * tanX));
+    glUniform3fv(skyU.up, 1, glm::value_ptr(up * tanY));
+  }
   glUniform3fv(skyU.zenith, 1, glm::value_ptr(zenith));
   glUniform3fv(skyU.horizon, 1, glm::value_ptr(horizon));
+  glUniform3fv(skyU.sunDir, 1, glm::value_ptr(-lightDir));
+  glUniform4fv(skyU.sun, 1, glm::value_ptr(sunDisc));
+  glUniform4fv(skyU.clouds, 1, glm::value_ptr(clouds));
+  glUniform4fv(skyU.hills, 1, glm::value_ptr(hills));
+  glUniform3fv(skyU.hillShape, 1, glm::value_ptr(hillShape));
   glBindVertexArray(skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls;
@@ -461,7 +600,7 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   if (!blended.empty()) {
     std::sort(blended.begin(), blended.end(), [](const Queued& a, const Queued& b) { return a.distance > b.distance; });
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const Queued& b : blended) DrawMesh(*b.mesh, b.model, b.color);
     glDepthMask(GL_TRUE);
@@ -478,7 +617,7 @@ void SceneRenderer::DrawEffects(Engine& engine, const glm::mat4& view, const glm
   batch.Begin(viewProj, font.Texture());
   const float fraction = std::clamp(engine.quality.Current().particleFraction, 0.0f, 1.0f);
   const glm::vec4 disc = font.DiscUv();
-  for (ParticleSystem* ps : engine.FindComponents<ParticleSystem>()) {
+  for (ParticleSystem* ps : Live(engine, &DrawRegistry::particles)) {
     if (!ps->Enabled()) continue;
     const float startHalf = std::max(ps->size, 0.0f) * 0.5f;
     const float endHalf = ps->endSize >= 0.0f ? ps->endSize * 0.5f : startHalf;
@@ -497,7 +636,7 @@ void SceneRenderer::DrawEffects(Engine& engine, const glm::mat4& view, const glm
     }
   }
   if (font.HasGlyphs()) {
-    for (TextMesh* label : engine.FindComponents<TextMesh>()) {
+    for (TextMesh* label : Live(engine, &DrawRegistry::labels)) {
       if (!label->Enabled() || label->text.empty()) continue;
       const float lineHeight = font.Ascent() + font.Descent();
       const float s = label->size / lineHeight;  // world units per baked pixel
@@ -515,10 +654,9 @@ void SceneRenderer::DrawEffects(Engine& engine, const glm::mat4& view, const glm
       }
     }
   }
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
+  glDepthMask(GL_FALSE);  // the batch blends on its own
   drawCalls += batch.End();
+  triangles += batch.Triangles();
   glDepthMask(GL_TRUE);
 }
 
@@ -549,15 +687,14 @@ void SceneRenderer::DrawImage(const Image& image, const glm::vec4& r, const glm:
     // Radial: clockwise from the top, as a fan round the centre.
     const glm::vec2 c = origin + size * 0.5f;
     if (!textured) {
-      const glm::vec2 white = font.WhiteUv();
       const int steps = std::max(1, static_cast<int>(std::ceil(fill * 48.0f)));
       auto at = [&](float t) {
         const float a = t * 6.2831853f;
         return glm::vec3(c.x + std::sin(a) * r.z * 0.5f, c.y - std::cos(a) * r.w * 0.5f, 0.0f);
       };
       for (int i = 0; i < steps; ++i)
-        batch.Triangle({c, 0.0f}, at(fill * static_cast<float>(i) / static_cast<float>(steps)),
-                       at(fill * static_cast<float>(i + 1) / static_cast<float>(steps)), white, color);
+        batch.FlatTriangle({c, 0.0f}, at(fill * static_cast<float>(i) / static_cast<float>(steps)),
+                           at(fill * static_cast<float>(i + 1) / static_cast<float>(steps)), color);
       return;
     }
     // A sprite keeps its whole picture: the fan's rim runs along the rectangle's
@@ -590,9 +727,8 @@ void SceneRenderer::DrawImage(const Image& image, const glm::vec4& r, const glm:
   }
   glm::vec2 min = origin, max(r.x + r.z * (image.fillMethod == 1 ? fill : 1.0f), r.y + r.w);
   if (!textured) {
-    glm::vec2 uv0 = font.WhiteUv(), uv1 = font.WhiteUv();
-    if (ClipRect(min, max, uv0, uv1, clip))
-      batch.Quad({min, 0}, {max.x, min.y, 0}, {max, 0}, {min.x, max.y, 0}, uv0, uv1, color);
+    glm::vec2 uv0(0.0f), uv1(0.0f);
+    if (ClipRect(min, max, uv0, uv1, clip)) batch.FlatQuad({min, 0}, {max.x, min.y, 0}, {max, 0}, {min.x, max.y, 0}, color);
     return;
   }
   // A horizontal fill shows the left part of the picture, not a squeezed whole.
@@ -606,8 +742,6 @@ void SceneRenderer::DrawUi(Engine& engine, int width, int height) {
   if (!ui) return;
   // Set before gathering: a change of sprite page draws what came before it.
   glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   batch.Begin(glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f),
               font.Texture());
   for (SceneObject* o : ui->DrawOrder(engine)) {
@@ -626,6 +760,7 @@ void SceneRenderer::DrawUi(Engine& engine, int width, int height) {
       DrawText(text->text, r, rt->clipRect, text->PixelSize(*rt, width, height), text->alignment, text->color);
   }
   drawCalls += batch.End();
+  triangles += batch.Triangles();
   glDisable(GL_BLEND);
 }
 

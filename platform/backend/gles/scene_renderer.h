@@ -54,6 +54,8 @@ class SceneRenderer {
   void Draw(Engine& engine, int width, int height);
   // Draw calls of the last frame.
   int DrawCalls() const { return drawCalls; }
+  // Triangles sent in the last frame (in view, before the depth test).
+  long long Triangles() const { return triangles; }
 
  private:
   struct GpuMesh {
@@ -77,7 +79,7 @@ class SceneRenderer {
   const GpuMesh* Primitive(const std::string& name);
   const GpuMesh* ModelMesh(const Model& model);
   const std::vector<CellMesh>& PathMeshFor(const Component& owner, uint64_t signature, uint64_t frame,
-                                           const std::function<void(MeshData&)>& build);
+                                           const std::function<void(MeshData&)>& build, float cellSize);
   static void Release(PathMesh& mesh);
   void DrawMesh(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color);
   void DrawWorld(Engine& engine, int width, int height);
@@ -99,7 +101,8 @@ class SceneRenderer {
           cameraPos = -1, fogColor = -1, fog = -1;
   } litU;
   struct {
-    GLint inverseViewProj = -1, zenith = -1, horizon = -1;
+    GLint forward = -1, right = -1, up = -1, zenith = -1, horizon = -1, sunDir = -1, sun = -1, clouds = -1, hills = -1,
+          hillShape = -1;
   } skyU;
   std::map<std::string, GpuMesh> primitives;
   std::set<std::string> unknownPrimitives;
@@ -111,6 +114,7 @@ class SceneRenderer {
   int targetWidth = 0, targetHeight = 0;
   uint64_t frameCount = 0;
   int drawCalls = 0;
+  long long triangles = 0;
 };
 
 }  // namespace ml

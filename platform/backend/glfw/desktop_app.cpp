@@ -264,7 +264,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
       if (screenshot) shoot(stepped);
       if (options.drawEveryFrame)
         Log::Info("window: " + stats.Summary(fbWidth, fbHeight) + "; " + std::to_string(renderer.DrawCalls()) +
-                  " draw calls in the last");
+                  " draw calls and " + std::to_string(renderer.Triangles()) + " triangles in the last frame");
     } else {
       engine.draw = [&](Engine& e) { renderer.Draw(e, fbWidth, fbHeight); };
       const long long screenshotFrames =
@@ -290,7 +290,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
         glfwSwapBuffers(window);
         if (!screenshot && now >= reportAt) {
           Log::Info("window: " + stats.Summary(fbWidth, fbHeight) + ", " + std::to_string(renderer.DrawCalls()) +
-                    " draw calls");
+                    " draw calls, " + std::to_string(renderer.Triangles()) + " triangles");
           reportAt = now + 5.0;
           stats.Reset();
         }

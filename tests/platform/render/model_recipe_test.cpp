@@ -2,6 +2,8 @@
 // Licensed under the MIT licence; see LICENSE.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/render/mesh_data.h"
@@ -41,6 +43,7 @@ TEST(ModelRecipe, EachShapeFillsItsBoxTurnedAndPlacedWithOutwardFaces) {
       {R"({"shape": "wedge", "size": [2, 1, 3]})", {-1, -0.5f, -1.5f}, {1, 0.5f, 1.5f}},
       // An arch stands on its base: y from `at` up by its height.
       {R"({"shape": "arch", "size": [3, 0.5, 10], "at": [0, 4, 0]})", {-1.5f, 4, -5}, {1.5f, 4.5f, 5}},
+      {R"({"shape": "shadow", "size": [4, 1, 6], "at": [0, 0.1, 0]})", {-2, 0.1f, -3}, {2, 0.1f, 3}},
   };
   for (const Case& c : cases) {
     MeshData m;
@@ -80,6 +83,18 @@ TEST(ModelRecipe, PartsKeepTheirColoursAndLampsAreMarkedToShine) {
   EXPECT_FLOAT_EQ(m.vertices[47].color.w, 2.0f) << "alpha above 1 marks a lamp";
   EXPECT_GT(m.vertices[47].position.x, 2.0f) << "indices and vertices of the second part follow the first";
   EXPECT_EQ(m.indices.back(), 47u);
+}
+
+TEST(ModelRecipe, AShadowFadesFromItsMiddleToItsRim) {
+  MeshData m;
+  std::string error;
+  ASSERT_TRUE(BuildModelRecipe(R"({"parts": [{"shape": "shadow", "size": [4, 1, 4], "color": "#00000080"}]})",
+                               "shadow.model.json", m, error))
+      << error;
+  for (const MeshVertex& v : m.vertices) {
+    const bool rim = std::max(std::abs(v.position.x), std::abs(v.position.z)) > 1.9f;
+    EXPECT_FLOAT_EQ(v.color.w, rim ? 0.0f : 128.0f / 255.0f) << v.position.x << ", " << v.position.z;
+  }
 }
 
 TEST(ModelRecipe, MistakesNameTheFileAndThePath) {
