@@ -37,7 +37,9 @@ const nlohmann::json& Json(const DataValue& v) { return *static_cast<const nlohm
 // A single number sets every component, so "from": 0 serves a fill and a uniform scale.
 bool LoadEnd(const DataValue& v, glm::vec4& out, LoadContext& ctx) {
   if (v.IsNumber()) {
-    out = glm::vec4(static_cast<float>(v.AsNumber()));
+    float f = 0.0f;
+    if (!LoadValue(v, f, ctx)) return false;
+    out = glm::vec4(f);
     return true;
   }
   return LoadValue(v, out, ctx);

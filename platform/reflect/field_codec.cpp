@@ -48,11 +48,25 @@ bool LoadValue(const DataValue& v, int32_t& out, LoadContext& ctx) {
   return true;
 }
 
+namespace {
+
+// A number past a float's range would load as infinity (and save as null).
+bool InFloatRange(double d) { return std::isfinite(d) && std::abs(d) <= std::numeric_limits<float>::max(); }
+
+bool FitsFloat(const DataValue& v, LoadContext& ctx) {
+  if (InFloatRange(v.AsNumber())) return true;
+  ctx.Error(v.Path(), "number " + v.Dump() + " does not fit in a float");
+  return false;
+}
+
+}  // namespace
+
 bool LoadValue(const DataValue& v, float& out, LoadContext& ctx) {
   if (!v.IsNumber()) {
     ctx.Error(v.Path(), "expected a number, found " + v.KindName());
     return false;
   }
+  if (!FitsFloat(v, ctx)) return false;
   out = static_cast<float>(v.AsNumber());
   return true;
 }
@@ -80,6 +94,7 @@ bool LoadFloats(const DataValue& v, float* out, size_t minCount, size_t maxCount
       ctx.Error(v.At(i).Path(), "expected a number, found " + v.At(i).KindName());
       return false;
     }
+    if (!FitsFloat(v.At(i), ctx)) return false;
     out[i] = static_cast<float>(v.At(i).AsNumber());
   }
   return true;
@@ -214,8 +229,8 @@ bool LoadValue(const DataValue& v, EventList& out, LoadContext& ctx) {
         call.arg.i = static_cast<int>(arg.AsInteger());
         break;
       case ArgKind::Float:
-        argOk = arg.IsNumber() || call.passValue;
-        call.arg.f = static_cast<float>(arg.AsNumber());
+        argOk = (arg.IsNumber() && InFloatRange(arg.AsNumber())) || (call.passValue && !arg.IsNumber());
+        call.arg.f = argOk ? static_cast<float>(arg.AsNumber()) : 0.0f;
         break;
       case ArgKind::String: argOk = arg.IsString(); call.arg.s = arg.AsString(); break;
       case ArgKind::Object:
@@ -228,9 +243,9 @@ bool LoadValue(const DataValue& v, EventList& out, LoadContext& ctx) {
         break;
     }
     if (!argOk) {
-      const std::string found = op->arg == ArgKind::Int && arg.IsInteger()
-                                    ? arg.Dump() + ", which does not fit in 32 bits"
-                                    : arg.KindName();
+      std::string found = arg.KindName();
+      if (op->arg == ArgKind::Int && arg.IsInteger()) found = arg.Dump() + ", which does not fit in 32 bits";
+      if (op->arg == ArgKind::Float && arg.IsNumber()) found = arg.Dump() + ", which does not fit in a float";
       ctx.Error(c.Has("arg") ? arg.Path() : c.Path(), type->name + "." + opName + " takes " + ArgKindName(op->arg) +
                                                       (c.Has("arg") ? ", found " + found : ""));
       ok = false;

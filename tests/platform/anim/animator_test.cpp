@@ -314,6 +314,9 @@ TEST_F(AnimatorTest, BadClipDataIsReportedWithItsPath) {
       {R"({"property": "alpha"})", "/clips/0/property: unknown property \"alpha\""},
       {R"({"duration": -1})", "/clips/0/duration: a clip's duration is seconds, 0 or more"},
       {R"({"value": 1.5})", "/clips/0/value: expected an integer"},
+      // Found by fuzzing: these loaded as infinity and saved as null.
+      {R"({"from": [5.5e38, 0.75, 1], "to": 1})", "/clips/0/from/0: number 5.5e+38 does not fit in a float"},
+      {R"({"to": -1e39})", "/clips/0/to: number -1e+39 does not fit in a float"},
       {R"({"target": "Nowhere"})", "/clips/0/target: no object at path \"Nowhere\""},
       {R"({"onEnd": [{"target": "/Figure", "component": "Animator", "op": "Explode"}]})",
        "Animator has no operation \"Explode\""},

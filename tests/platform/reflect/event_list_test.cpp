@@ -136,6 +136,8 @@ TEST_F(EventListTest, FaultsFailTheLoadWithClassOperationAndPath) {
        "/onFire/0/arg: EventProbe.Add takes an int, found 4294967297, which does not fit in 32 bits"},
       {"int past 64 bits", R"({"target": "/Dst", "component": "EventProbe", "op": "Add", "arg": 18446744073709551615})",
        "/onFire/0/arg: EventProbe.Add takes an int, found 18446744073709551615, which does not fit in 32 bits"},
+      {"float past its range", R"({"target": "/Dst", "component": "EventProbe", "op": "Scale", "arg": -1e39})",
+       "/onFire/0/arg: EventProbe.Scale takes a float, found -1e+39, which does not fit in a float"},
       {"missing argument", R"({"target": "/Dst", "component": "EventProbe", "op": "Add"})",
        "/onFire/0: EventProbe.Add takes an int"},
       {"argument for an operation without one", R"({"target": "/Dst", "component": "EventProbe", "op": "Fire", "arg": 1})",

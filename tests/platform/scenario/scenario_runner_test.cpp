@@ -265,6 +265,9 @@ TEST_F(ScenarioRunnerTest, MalformedScriptsNameTheStepAndRunNothing) {
     EXPECT_EQ(Run(c.step), 1) << c.step;
     EXPECT_TRUE(Printed(c.message)) << c.step << "\n" << output;
   }
+  // A comment nested thousands deep is refused before anything walks it.
+  EXPECT_EQ(Run(R"({"steps": [{"run": 0, "comment": )" + std::string(30000, '[') + std::string(30000, ']') + "}]}"), 1);
+  EXPECT_TRUE(Printed("test.json: JSON at byte 286 nests arrays and objects more than 256 deep")) << output;
 }
 
 TEST_F(ScenarioRunnerTest, FailuresAtRunTimeNameTheStepAndWhatWasWrong) {
