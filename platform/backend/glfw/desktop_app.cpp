@@ -232,7 +232,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
       if (screenshot) shoot(stepped);
       if (options.drawEveryFrame)
         Log::Info("window: " + stats.Summary(fbWidth, fbHeight) + "; " + std::to_string(renderer.DrawCalls()) +
-                  " draw calls in the last");
+                  " draw calls in the last frame");
     } else {
       engine.draw = [&](Engine& e) { renderer.Draw(e, fbWidth, fbHeight); };
       const long long screenshotFrames =
