@@ -47,6 +47,7 @@ class ScaleTicker : public Behaviour {
  public:
   int ticks = 0;
   void OnFrame() override { ++ticks; }
+  static void Reflect(TypeBuilder<ScaleTicker>&) {}
 };
 
 void SetUp(Engine& engine) {

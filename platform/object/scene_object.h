@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/object/component.h"
+#include "platform/object/component_cast.h"
 #include "platform/object/object.h"
 #include "platform/object/transform.h"
 
@@ -73,14 +74,14 @@ class SceneObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed) return t;
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyed) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyed) out.push_back(t);
     return out;
   }
   // Depth first, this object first; inactive objects are searched too when asked.
