@@ -167,6 +167,7 @@ SceneObject* Engine::CreateObject(const std::string& name, SceneObject* parent) 
   if (parent) {
     o->parent = parent;
     parent->children.push_back(o);
+    parent->Moved();
   }
   o->activeInHierarchy = false;
   o->RefreshActive(parent ? parent->activeInHierarchy : true);
@@ -336,6 +337,7 @@ void Engine::DestroyNow(SceneObject* object) {
   if (object->parent) {
     auto& siblings = object->parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+    object->parent->Moved();
     object->parent = nullptr;
   }
   // Free components now so every reference to them reads absent at once; the

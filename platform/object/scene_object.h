@@ -45,15 +45,29 @@ class SceneObject : public Object {
   SceneObject* Root();
 
   // Transform: local values are relative to the parent.
+  // Write it through the setters: they mark the pose as changed.
   Transform local;
   glm::vec3 LocalPosition() const { return local.position; }
-  void SetLocalPosition(const glm::vec3& p) { local.position = p; }
+  void SetLocalPosition(const glm::vec3& p) {
+    local.position = p;
+    Moved();
+  }
   glm::quat LocalRotation() const { return local.rotation; }
-  void SetLocalRotation(const glm::quat& q) { local.rotation = q; }
+  void SetLocalRotation(const glm::quat& q) {
+    local.rotation = q;
+    Moved();
+  }
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
   glm::vec3 LocalScale() const { return local.scale; }
-  void SetLocalScale(const glm::vec3& s) { local.scale = s; }
+  void SetLocalScale(const glm::vec3& s) {
+    local.scale = s;
+    Moved();
+  }
+  // Rises whenever this object's local pose or its list of children changes; the
+  // largest over the object and its parents rises whenever its world pose may have.
+  uint64_t PoseStamp() const { return poseStamp; }
+  uint64_t WorldPoseStamp() const;
 
   glm::mat4 WorldMatrix() const;
   glm::vec3 Position() const;
@@ -111,6 +125,10 @@ class SceneObject : public Object {
   void AttachComponent(Component* component, const TypeInfo& type);
   void RefreshActive(bool parentActive);
   void RunCreateAndActivate();
+  void Moved() { poseStamp = ++poseClock; }
+
+  static inline uint64_t poseClock = 0;
+  uint64_t poseStamp = 0;
 
   SceneObject* parent = nullptr;
   std::vector<SceneObject*> children;
