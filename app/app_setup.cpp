@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "app/options.h"
-#include "core/register_game_types.h"
+#include "game/register_game_types.h"
 #include "platform/engine_setup.h"
 #include "platform/object/engine.h"
 

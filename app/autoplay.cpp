@@ -17,6 +17,7 @@
 #include "platform/log/log.h"
 #include "platform/object/engine.h"
 #include "platform/reflect/type_info.h"
+#include "platform/scene/json_text.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_widgets.h"
 
@@ -173,7 +174,7 @@ class Pilot {
     line["levelUnlocked"] = engine.store.GetInt("LevelUnlocked");
     line["via"] = via;  // the scenes passed through since the previous level
     via.clear();
-    out << line.dump() << std::endl;
+    out << DumpJson(line) << std::endl;
     ++completed;
     finishedLevel = true;
   }

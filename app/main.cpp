@@ -39,8 +39,10 @@ int RunWindow(const ml::Options& options) {
   return ml::RunDesktop(engine, desktop) == 0 ? ml::ExitOk : ml::ExitFailed;
 }
 constexpr int (*WindowRun)(const ml::Options&) = RunWindow;
+constexpr int (*LayoutCheckRun)(const ml::Options&) = ml::RunLayoutCheck;
 #else
 constexpr int (*WindowRun)(const ml::Options&) = nullptr;
+constexpr int (*LayoutCheckRun)(const ml::Options&) = nullptr;
 #endif
 
 // Every mode, with its run function; null where this build does not have it yet.
@@ -57,6 +59,7 @@ constexpr ModeEntry Modes[] = {
     {ml::Mode::Screenshot, "--screenshot", WindowRun},
     {ml::Mode::Autoplay, "--autoplay", ml::RunAutoplayMode},
     {ml::Mode::Validate, "--validate", ml::RunValidate},
+    {ml::Mode::LayoutCheck, "--layout-check", LayoutCheckRun},
 };
 
 }  // namespace

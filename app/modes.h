@@ -25,5 +25,9 @@ int RunAutoplayMode(const Options& options);
 // Builds every scene of the build list and every template without running them and
 // prints one line per content problem, then a summary; status 1 when any (validate.cpp).
 int RunValidate(const Options& options);
+// --layout-check FILE: lays each state of FILE out at the checked screen shapes and
+// prints the table of rules broken; status 1 when any (layout_check_mode.cpp; needs
+// the desktop build for its font, though it draws nothing).
+int RunLayoutCheck(const Options& options);
 
 }  // namespace ml

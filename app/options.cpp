@@ -96,6 +96,8 @@ std::vector<Flag> Flags() {
        }},
       {"--fresh", false, boolean(&Options::fresh)},
       {"--bench", false, boolean(&Options::bench)},
+      {"--layout-check", true, text(&Options::layoutCheck, "a states file")},
+      {"--state", true, text(&Options::layoutState, "a state's name")},
   };
 }
 
@@ -113,9 +115,14 @@ bool CheckCombination(Options& o, std::string& error) {
   }
   const bool scriptShot = !o.script.empty() && !o.screenshot.empty();
   const int modes = (o.script.empty() ? 0 : 1) + (o.screenshot.empty() || scriptShot ? 0 : 1) + (o.autoplay ? 1 : 0) +
-                    (o.validate ? 1 : 0);
+                    (o.validate ? 1 : 0) + (o.layoutCheck.empty() ? 0 : 1);
   if (modes > 1) {
-    error = "choose one of --script, --screenshot, --autoplay and --validate (--script may end in a --screenshot)";
+    error = "choose one of --script, --screenshot, --autoplay and --validate (--script may end in a --screenshot), or "
+            "--layout-check alone";
+    return false;
+  }
+  if (!o.layoutState.empty() && o.layoutCheck.empty()) {
+    error = "--state goes with --layout-check";
     return false;
   }
   if (scriptShot && (o.headless || o.afterSeconds >= 0.0)) {
@@ -185,6 +192,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
 Mode ModeOf(const Options& o) {
   if (o.help) return Mode::Help;
   if (o.validate) return Mode::Validate;
+  if (!o.layoutCheck.empty()) return Mode::LayoutCheck;
   if (!o.screenshot.empty()) return Mode::Screenshot;  // with or without a script
   if (!o.script.empty()) return Mode::Script;
   if (o.autoplay) return Mode::Autoplay;
@@ -219,6 +227,10 @@ Starts the game in a window on the start scene (build index 0).
   --bench               with --screenshot: draw every frame (a script's too) and
                         report the CPU time per frame against the 16.7 ms budget
   --validate            load every scene and template of the build and report errors
+  --layout-check FILE   reach each state of FILE (tests/layout/states.json) with its
+                        script and check its screens' layout at every phone, tablet
+                        and desktop shape; prints a table, exit status 1 on a fault;
+                        --state NAME checks one state
   --help                this text
 
 An unknown option or a bad value prints this text and exits with status 2.

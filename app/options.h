@@ -29,10 +29,12 @@ struct Options {
   uint64_t seed = 1;
   bool fresh = false;
   bool bench = false;  // with --screenshot: draw every frame and report the time per frame
+  std::string layoutCheck;  // the states file of --layout-check
+  std::string layoutState;  // --state: only this state of it
 };
 
 // The program's modes; Options picks exactly one.
-enum class Mode { Help, Window, Headless, Script, Screenshot, Autoplay, Validate };
+enum class Mode { Help, Window, Headless, Script, Screenshot, Autoplay, Validate, LayoutCheck };
 
 // Parses the arguments after the program name. False with `error` saying which
 // flag or value was wrong (the caller prints the usage and exits with status 2).

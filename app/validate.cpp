@@ -20,7 +20,7 @@
 #include "app/modes.h"
 #include "app/options.h"
 #include "core/player_bank.h"
-#include "core/register_game_types.h"
+#include "game/register_game_types.h"
 #include "platform/engine_setup.h"
 #include "platform/object/engine.h"
 #include "platform/reflect/type_registry.h"

@@ -16,7 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/register_game_types.h"
+#include "game/register_game_types.h"
 #include "platform/engine_setup.h"
 #include "platform/log/log.h"
 #include "platform/object/engine.h"

@@ -23,23 +23,29 @@ void SetText(const Ref<Text>& label, const std::string& value) {
 
 void LevelFailCanvas::ReviveBox(bool istrue) {
   if (SceneObject* box = reviveBox.Get()) box->SetActive(istrue);
+  if (!istrue) return;
+  const LootManager* loot = LootManager::instance.Get();
+  ShowRun(loot ? loot->totalMoney : 0, Engine::Current().store.GetInt(keys::Currency));
+}
+
+void LevelFailCanvas::ShowRun(int32_t cash, int32_t balance) {
+  SetText(levelCash, "$" + std::to_string(cash) + "   CASH EARNED");
+  SetText(TotalcashTxt, std::to_string(balance));
+  if (const LevelManager* level = LevelManager::instance.Get()) {
+    SetText(currentLevel, std::to_string(level->levelNumber));
+    SetText(targetLevel, std::to_string(SaturatingAdd(level->levelNumber, 1)));
+  }
 }
 
 void LevelFailCanvas::NoReward() {
   Engine& engine = Engine::Current();
   engine.SetTimeScale(0.0f);
   ReviveBox(false);
-  if (const LootManager* loot = LootManager::instance.Get()) {
-    const int32_t cash = loot->totalMoney;
-    SetText(levelCash, "$" + std::to_string(cash) + "   CASH EARNED");
-    const int32_t balance = SaturatingAdd(engine.store.GetInt(keys::Currency), cash);
-    engine.store.SetInt(keys::Currency, balance);
-    SetText(TotalcashTxt, std::to_string(balance));
-  }
-  if (const LevelManager* level = LevelManager::instance.Get()) {
-    SetText(currentLevel, std::to_string(level->levelNumber));
-    SetText(targetLevel, std::to_string(SaturatingAdd(level->levelNumber, 1)));
-  }
+  const LootManager* loot = LootManager::instance.Get();
+  const int32_t cash = loot ? loot->totalMoney : 0;
+  const int32_t balance = SaturatingAdd(engine.store.GetInt(keys::Currency), cash);
+  engine.store.SetInt(keys::Currency, balance);
+  ShowRun(cash, balance);
   if (AudioSystem* audio = AudioSystem::Find()) {
     audio->listener.volume = 0.0f;
     audio->listener.paused = true;

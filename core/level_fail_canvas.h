@@ -2,6 +2,7 @@
 // Licensed under the MIT licence; see LICENSE.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/object/behaviour.h"
@@ -23,7 +24,9 @@ class LevelFailCanvas : public Behaviour {
   Ref<Text> currentLevel;      // the level number
   Ref<Text> targetLevel;       // the level number + 1
 
-  // Shows or hides the revive box.
+  // Shows or hides the revive box. Showing it also fills the screen with the run
+  // as it stands (level, cash earned so far, the balance before any payout), so the
+  // screen never shows its placeholders.
   void ReviveBox(bool istrue);
   // Declines the revive: freezes the game and pays out the run's cash.
   void NoReward();
@@ -37,6 +40,9 @@ class LevelFailCanvas : public Behaviour {
   void LifeReward();
 
   static void Reflect(TypeBuilder<LevelFailCanvas>& b);
+
+ private:
+  void ShowRun(int32_t cash, int32_t balance);
 };
 
 }  // namespace ml

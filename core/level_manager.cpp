@@ -48,23 +48,26 @@ void LevelManager::OnCreate() {
   instance = this;
 }
 
+int32_t LevelManager::PlayedLevel(int32_t stored) const {
+  if (levels.empty() || (stored >= 0 && static_cast<size_t>(stored) < levels.size())) return stored;
+  return stored < 0 ? 0 : static_cast<int32_t>(levels.size()) - 1;
+}
+
 void LevelManager::OnFirstFrame() {
   const int32_t stored = Engine::Current().store.GetInt(keys::LevelUnlocked);
-  levelNumber = stored;
-  levelNum = stored;
-  if (!levels.empty() && (stored < 0 || static_cast<size_t>(stored) >= levels.size())) {
-    levelNum = stored < 0 ? 0 : static_cast<int32_t>(levels.size()) - 1;
+  levelNumber = PlayedLevel(stored);
+  levelNum = levelNumber;
+  if (levelNumber != stored)
     Log::Warning("LevelManager: \"" + std::string(keys::LevelUnlocked) + "\" " + std::to_string(stored) +
                  " is outside the scene's levels 0.." + std::to_string(levels.size() - 1) + "; playing level " +
                  std::to_string(levelNum));
-  }
   SelectTrain();
   OpenLevel();
 }
 
 void LevelManager::SelectTrain() {
   Engine& engine = Engine::Current();
-  const int32_t level = engine.store.GetInt(keys::LevelUnlocked);
+  const int32_t level = PlayedLevel(engine.store.GetInt(keys::LevelUnlocked));
   const int tableTrain = TrainForLevel(level);
   const int32_t chosen = tableTrain >= 0 ? tableTrain : engine.store.GetInt(keys::SelectedPlayerIndex);
   selectedPlayerIndex = chosen;

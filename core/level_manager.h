@@ -21,8 +21,9 @@ class Path;
 // and keeps the latest of them on `cashSpawnPos` every frame.
 //
 // The per-level arrays are indexed by the level number (entry 0: the trial level).
-// A stored level outside the arrays plays the nearest level that exists; a train
-// index outside the catalogue falls back to train 0; each with one log line.
+// A stored level outside the arrays plays the nearest level that exists, and that
+// level is then the run's level for everyone (number, train, HUD, result screens);
+// a train index outside the catalogue falls back to train 0; each with one log line.
 // Hooks: OnCreate claims `instance` (a second one removes its own behaviour),
 // OnFirstFrame sets up the level, OnFrame keeps `gb` on its point.
 class LevelManager : public Behaviour {
@@ -34,7 +35,7 @@ class LevelManager : public Behaviour {
 
   Ref<SceneObject> player;      // the spawned train (set by SpawnPlayer)
   int32_t selectedPlayerIndex = 0;  // train index of this run (set by SelectTrain)
-  int32_t levelNumber = 0;      // "LevelUnlocked" as read at the first frame
+  int32_t levelNumber = 0;      // "LevelUnlocked" as read at the first frame (PlayedLevel)
   int32_t levelNum = 0;         // the index into the per-level arrays
   std::vector<Ref<SceneObject>> levels;         // each level's root, held inactive by the scene
   std::vector<Ref<SceneObject>> spawnLocation;  // each level's train spawn point
@@ -48,6 +49,10 @@ class LevelManager : public Behaviour {
   // The train of level `levelUnlocked` in the level-to-train table, or -1 outside
   // 1..20 (the chosen train is used then).
   static int TrainForLevel(int32_t levelUnlocked);
+
+  // The level a stored "LevelUnlocked" plays: the value itself when the scene has
+  // that level (or has no levels to check against), else the nearest one it has.
+  int32_t PlayedLevel(int32_t stored) const;
 
   // Fills selectedPlayerIndex from the level-to-train table, or from
   // "SelectedPlayerIndex" for a level outside 1..20.

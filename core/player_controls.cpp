@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/game_manager.h"
+#include "core/train_crash_listener.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -15,7 +16,6 @@
 #include "platform/physics/physics_world.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/tween/tween_engine.h"
-#include "world/traffic_veh.h"
 
 namespace ml {
 
@@ -124,11 +124,13 @@ void PlayerControls::OnTriggerContact(const TriggerContact& contact) {
 void PlayerControls::Crash(const TriggerContact& contact) {
   StartRoutine(OnGameOver());
   if (contact.otherObject)
-    if (auto* vehicle = contact.otherObject->GetComponent<TrafficVeh>()) vehicle->CrashAnim();
+    if (auto* hit = contact.otherObject->GetComponent<TrainCrashListener>()) hit->OnTrainCrash();
   CrashAnimationHandler();
   // No further contact: no second crash, no finish.
   SetColliderEnabled(false);
   if (SceneObject* smoke = smokeParticles.Get()) smoke->SetActive(true);
+  // The engine falls silent with the wreck; the revive starts it again.
+  if (AudioSource* engineSound = mySource.Get()) engineSound->Stop();
   OnHorn();
   OnCrashSound();
   OnSkidSound();
@@ -146,8 +148,15 @@ Routine PlayerControls::OnGameOver() {
 void PlayerControls::GameManager_OnRevive() {
   if (SceneObject* smoke = smokeParticles.Get()) smoke->SetActive(false);
   SetCrashed(0);
+  // The wreck is switched off before the collider comes back: destruction waits for
+  // the end of the frame, and this frame's contacts would find it still overlapping
+  // the train (it stays put while the game is paused) and crash it again.
+  if (SceneObject* vehicle = otherVeh.Get()) {
+    vehicle->SetActive(false);
+    Engine::Current().Destroy(vehicle);
+  }
   SetColliderEnabled(true);
-  if (SceneObject* vehicle = otherVeh.Get()) Engine::Current().Destroy(vehicle);
+  if (AudioSource* engineSound = mySource.Get()) engineSound->Play();
   PauseTweens(false);
 }
 

@@ -2,12 +2,15 @@
 // Licensed under the MIT licence; see LICENSE.
 #include "frontend/player_select_manager.h"
 
+#include <cmath>
+
 #include "core/player_bank.h"
 #include "core/player_controls.h"
 #include "core/stored_keys.h"
 #include "platform/log/log.h"
 #include "platform/object/engine.h"
 #include "platform/path/path.h"
+#include "platform/path/path_trailer.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/object_template.h"
 #include "platform/ui/ui_widgets.h"
@@ -21,6 +24,17 @@ constexpr int32_t CoinReward = 50;
 
 void SetShown(const Ref<SceneObject>& object, bool shown) {
   if (SceneObject* o = object.Get()) o->SetActive(shown);
+}
+
+// "MeadowRunner" -> "MEADOW RUNNER".
+std::string DisplayName(const std::string& name) {
+  std::string out;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (i > 0 && c >= 'A' && c <= 'Z' && name[i - 1] >= 'a' && name[i - 1] <= 'z') out += ' ';
+    out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return out;
 }
 
 size_t TrainCount() {
@@ -47,6 +61,8 @@ void PlayerSelectManager::CreateCars() {
       // A preview stands still and takes no input.
       if (auto* controls = clone->GetComponent<PlayerControls>()) controls->SetEnabled(false);
       if (auto* follower = clone->GetComponent<PathFollower>()) follower->SetEnabled(false);
+      for (SceneObject* child : clone->Children())
+        if (child->GetComponent<PathTrailer>()) child->SetActive(false);
     }
     createdPlayer.push_back(clone);
   }
@@ -103,8 +119,17 @@ void PlayerSelectManager::SpawnPlayer() {
       p->SetRotation(stand->Rotation());
     }
   }
-  if (static_cast<size_t>(playerIndex) < createdPlayer.size())
-    if (SceneObject* shown = createdPlayer[static_cast<size_t>(playerIndex)].Get()) shown->SetActive(true);
+  SceneObject* shown = static_cast<size_t>(playerIndex) < createdPlayer.size()
+                           ? createdPlayer[static_cast<size_t>(playerIndex)].Get()
+                           : nullptr;
+  if (shown) shown->SetActive(true);
+  if (Text* info = trainInfo.Get()) {
+    const std::string name = entry.playerObject ? entry.playerObject->name : std::string();
+    const PlayerControls* controls = shown ? shown->GetComponent<PlayerControls>() : nullptr;
+    // Path speed is in metres a second.
+    const int kmh = controls ? static_cast<int>(std::lround(controls->maxSpeed * 3.6f)) : 0;
+    info->SetText(DisplayName(name) + (kmh > 0 ? "\nTOP SPEED " + std::to_string(kmh) + " KM/H" : ""));
+  }
 }
 
 void PlayerSelectManager::SelectPlayer(int index) {
@@ -157,6 +182,7 @@ void PlayerSelectManager::Reflect(TypeBuilder<PlayerSelectManager>& b) {
       .Field("currency", &PlayerSelectManager::currency)
       .Field("playerIndex", &PlayerSelectManager::playerIndex)
       .Field("outOfCash", &PlayerSelectManager::outOfCash)
+      .Field("trainInfo", &PlayerSelectManager::trainInfo)
       .Op("SpawnPlayer", &PlayerSelectManager::SpawnPlayer)
       .Op("SelectPlayer", &PlayerSelectManager::SelectPlayer)
       .Op("PositiveIndex", &PlayerSelectManager::PositiveIndex)

@@ -20,7 +20,9 @@ class Text;
 // button. Ownership is the stored "<clone name>Owned" (for a template T:
 // "T(Clone)Owned"). Every frame it shows the cash.
 // An index outside the catalogue (stored or passed) shows train 0, with one log
-// line. Without a catalogue the screen stays empty. Hooks: OnCreate, OnFrame.
+// line. Without a catalogue the screen stays empty. A preview shows the engine
+// alone: its carriages follow a path, and a preview has none. `trainInfo` (when
+// set) names the train on show and its top speed. Hooks: OnCreate, OnFrame.
 class PlayerSelectManager : public Behaviour {
  public:
   Ref<SceneObject> playerSpawnLocation;  // where the preview stands (position and rotation)
@@ -31,6 +33,7 @@ class PlayerSelectManager : public Behaviour {
   int32_t playerIndex = 0;                   // the train on show
   std::vector<Ref<SceneObject>> createdPlayer;  // one preview per catalogue entry
   Ref<SceneObject> outOfCash;            // notice when the cash does not cover the price
+  Ref<Text> trainInfo;                   // "MEADOW RUNNER" and "TOP SPEED 180 KM/H"
 
   // Shows the train at playerIndex and sets buttons, price tag and selection.
   void SpawnPlayer();

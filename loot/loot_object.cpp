@@ -82,6 +82,9 @@ void LootObject::CollectLoot() {
       if (AudioSource* s = audio->CreateSource(*container, "Collect Sound AudioSource", collectClip,
                                                audioSource->volume, audioSource->minDistance, audioSource->maxDistance)) {
         s->Owner().SetPosition(Owner().Position());
+        // Heard as the item's own source would be: a 2D item stays 2D, not a faint
+        // sound at the item's place far from the listener.
+        s->spatialBlend = audioSource->spatialBlend;
       }
     }
   }

@@ -5,6 +5,7 @@
 #include "platform/engine_modules.h"
 #include "platform/object/engine.h"
 #include "platform/reflect/type_builder.h"
+#include "platform/render/model_recipe.h"
 #include "platform/scene/object_template.h"
 
 namespace ml {
@@ -44,6 +45,7 @@ bool SetUpEngine(Engine& engine, const EngineConfig& config, std::string& error)
   engine.random.Seed(config.seed);
   engine.assets.SetRoot(config.assetsDir);
   RegisterTemplateLoader(engine.assets);
+  RegisterRenderAssetLoaders(engine.assets);
   AddEngineServices(engine);
   engine.store.Open(config.dataDir);
   return engine.LoadBuildList(error);

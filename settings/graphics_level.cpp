@@ -36,7 +36,7 @@ bool LoadValue(const DataValue& v, GraphicsLevel::graphicsLevel& out, LoadContex
     const long long x = v.AsInteger();
     const long long clamped = x < 0 ? 0 : (x > 2 ? 2 : x);
     if (clamped != x)
-      Log::Warning(ctx.File() + ": " + v.Path() + ": graphics level " + std::to_string(x) +
+      Log::Warning(ctx.File() + ": " + v.Path() + ": graphics level " + v.Dump() +
                    " is out of range 0..2; using " + std::to_string(clamped));
     out = static_cast<Level>(clamped);
     return true;

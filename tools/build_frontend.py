@@ -22,10 +22,16 @@ assets/audio/menu/*.clip.json       menu music, the four driving tracks, UI soun
 
 Layout
 ------
-Every screen is laid out for a 720 x 1280 portrait phone. Canvases match the
-screen's height, so a landscape window shows the same column, centred, and
-the controls sit in a centred column 620 wide (narrow phones lose at most the
-outer margins). Full-screen backdrops stretch to any shape.
+Every canvas fits a 720 x 1120 reference, turned to the screen's orientation,
+inside the screen (Canvas.fitShorterSide): the screen's shorter side spans at
+least 720 units and its longer side at least 1120, so a unit keeps nearly one
+physical size on a phone held either way (about half a CSS pixel on a 360 px
+wide phone). Each screen has a portrait layout (at least 720 x 1072 of safe
+area: a 3:4 tablet) and a landscape one (at least 1120 x 680: a phone with its
+home bar), chosen by the screen's shape: rectangles carry their landscape set
+(turn(portrait, landscape)). Controls are at least 88 units (44 CSS px on the
+smallest phone) both ways and labels at least 24 units high. Controls and text
+stay inside the safe area; backdrops and shades bleed under the insets.
 
 Look
 ----
@@ -74,8 +80,9 @@ SHADE = "#0b1226c8"
 CHAPTER_COLOURS = {"trial": "#7d8aa3", "country": "#43a047", "urban": "#2f7fd8",
                    "mountain": "#8a63c7", "desert": "#d9952b"}
 
-REFERENCE = [720, 1280]
+REFERENCE = [720, 1120]
 COLUMN = 620
+MIN_TARGET = 88
 
 # ---------------------------------------------------------------- data helpers
 
@@ -143,6 +150,25 @@ def rect(amin, amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100), raycast
     return r
 
 
+def turn(portrait, landscape):
+    """A rectangle laid out as `portrait`, or as `landscape` on a landscape screen."""
+    r = dict(portrait)
+    r.update(landscape=True, landscapeAnchorMin=landscape["anchorMin"], landscapeAnchorMax=landscape["anchorMax"],
+             landscapePivot=landscape["pivot"], landscapePosition=landscape["position"],
+             landscapeSize=landscape["size"])
+    return r
+
+
+def bleed(r):
+    """A rectangle right under a canvas that runs under the screen's insets."""
+    return dict(r, bleed=True)
+
+
+def corner(cx, cy, x, y, w, h):
+    """A rectangle at the parent's corner (cx, cy 0 or 1): `x`, `y` in from it."""
+    return rect((cx, cy), pivot=(cx, cy), pos=(x if cx == 0 else -x, y if cy == 0 else -y), size=(w, h))
+
+
 def fill(left=0, top=0, right=0, bottom=0):
     """Stretches over the parent, inset by the margins."""
     return rect((0, 0), (1, 1), pivot=(0, 0), pos=(left, top), size=(-(left + right), -(top + bottom)))
@@ -176,7 +202,7 @@ def band(y, h):
 
 
 def canvas(sort=0, drawing=True):
-    c = C("Canvas", referenceSize=REFERENCE, matchWidthOrHeight=1)
+    c = C("Canvas", referenceSize=REFERENCE, fitShorterSide=True)
     if sort:
         c["sortOrder"] = sort
     if not drawing:
@@ -192,15 +218,17 @@ def image(colour, sprite=None, **kw):
     return C("Image", color=colour, **kw)
 
 
-def text(value, size=32, colour=INK, align=1):
+def text(value, size=32, colour=INK, align=1, landscape_size=None):
     t = C("Text", text=value, fontSize=size, color=colour)
+    if landscape_size:
+        t["landscapeFontSize"] = landscape_size
     if align != 1:
         t["alignment"] = align
     return t
 
 
-def label(name, value, rt, size=32, colour=INK, align=1, ident=None, active=True):
-    return O(name, rt, text(value, size, colour, align), ident=ident, active=active)
+def label(name, value, rt, size=32, colour=INK, align=1, ident=None, active=True, landscape_size=None):
+    return O(name, rt, text(value, size, colour, align, landscape_size), ident=ident, active=active)
 
 
 # Advance widths of the UI font (DejaVu Sans) in ems, to centre an icon and its
@@ -280,7 +308,7 @@ def click_sound():
 
 
 def backdrop(colour=NIGHT):
-    return O("Backdrop", fill(), image(colour))
+    return O("Backdrop", bleed(fill()), image(colour))
 
 
 def slider(name, rt, lo, hi, value, on_change, ident):
@@ -299,10 +327,12 @@ def slider(name, rt, lo, hi, value, on_change, ident):
              ], ident=ident)
 
 
-def scrollbar(name, rt, direction, ident, extra=()):
+def scrollbar(name, rt, direction, ident, extra=(), interactable=True):
     handle_rect = rect((0, 0), (0.2, 1) if direction == 0 else (1, 0.2), pivot=(0, 0), size=(0, 0))
-    return O(name, rt, image("#0d1833"),
-             C("Scrollbar", direction=direction, size=0.2, handleRect=R(ident + "/handle")), *extra,
+    bar = C("Scrollbar", direction=direction, size=0.2, handleRect=R(ident + "/handle"))
+    if not interactable:
+        bar["interactable"] = False
+    return O(name, rt, image("#0d1833"), bar, *extra,
              children=[O("Handle", handle_rect, image(INK_DIM), ident=ident + "/handle")], ident=ident)
 
 
@@ -313,16 +343,18 @@ def modal(name, ident, title, body, buttons, height=520, extra=(), window_childr
         kids.append(label("Body", body, top(120, COLUMN - 100, 120), 32, INK))
     kids += list(window_children)
     kids += buttons
-    comps = [fill(), image(SHADE)] + list(extra)
+    comps = [bleed(fill()), image(SHADE)] + list(extra)
     if sound:
         comps.append(C("AudioSource", clip=sound, volume=0.8, spatialBlend=0, playOnActivate=True))
     return O(name, *comps, children=[
         O("Window", mid(0, 0, COLUMN, height), image(PANEL, "ui/panel"), children=kids)], ident=ident, active=False)
 
 
-def column(*children, name="Column"):
-    """The centred column that holds a screen's controls."""
-    return O(name, rect((0.5, 0), (0.5, 1), pivot=(0.5, 0), size=(COLUMN, 0)), children=list(children))
+def column(*children, name="Column", landscape=None):
+    """The centred column that holds a screen's controls; in landscape the whole
+    safe area unless `landscape` gives its rectangle."""
+    return O(name, turn(rect((0.5, 0), (0.5, 1), pivot=(0.5, 0), size=(COLUMN, 0)), landscape or fill()),
+             children=list(children))
 
 
 # ---------------------------------------------------------------- 3D helpers
@@ -364,10 +396,10 @@ def startup():
             O("Social", C("SocialSdkStarter")),
             O("Splash", canvas(), children=[
                 backdrop(),
-                emblem(top(300, 360, 200)),
-                label("Title", "MAINLINE", top(540, 680, 130), 112, ACCENT),
-                label("Subtitle", "keep the line running", top(670, 680, 50), 36, INK_DIM),
-                O("Bar", bottom(180, 420, 40), image("#ffffff", "ui/progress_back"), children=[
+                emblem(turn(top(300, 360, 200), top(70, 360, 200))),
+                label("Title", "MAINLINE", turn(top(540, 680, 130), top(290, 680, 130)), 112, ACCENT),
+                label("Subtitle", "keep the line running", turn(top(670, 680, 50), top(420, 680, 50)), 36, INK_DIM),
+                O("Bar", turn(bottom(180, 420, 40), bottom(90, 420, 40)), image("#ffffff", "ui/progress_back"), children=[
                     O("Fill", fill(), image(ACCENT, "ui/progress_fill", fillMethod=1, fillAmount=0),
                       C("Animator", clips=[{"name": "Fill", "duration": 1, "property": "fill",
                                             "from": [0, 0, 0, 0], "to": [1, 0, 0, 0]}])),
@@ -429,21 +461,29 @@ def main_menu():
     levels = build_index("LevelSelection")
     menu = R("menu")
 
+    # Portrait: a centred column 620 wide (604 inside its margins), the stock at the
+    # top, the title under it, the tips above the buttons at the bottom.
+    # Landscape: the stock down the left side, play and the other screens down the
+    # right (play under the right thumb), settings at the top right, the small
+    # buttons along the top, the title in the middle and the tips along the bottom.
     def at(x, y, w, h):
-        """A rectangle of the column, top left at (x, y) from the column's top
-        left inset by 8 (phones narrower than 9:16 cut the column's sides)."""
-        return rect((0, 0), pivot=(0, 0), pos=(x + 8, y), size=(w, h))
+        """Top left at (x, y) inside the portrait column's margins."""
+        return rect((0.5, 0), pivot=(0, 0), pos=(x - COLUMN / 2 + 8, y), size=(w, h))
+
+    def up(x, y, w, h):
+        """Bottom left at x from the column's left margin, y up from the bottom."""
+        return rect((0.5, 1), pivot=(0, 1), pos=(x - COLUMN / 2 + 8, -y), size=(w, h))
 
     def stat(name, caption, ident, rt, colour, sprite, icon_size=58, buy=None):
         text_x = 14 + icon_size + 12
         kids = [icon(sprite, rect((0, 0.5), pivot=(0, 0.5), pos=(14, -3), size=(icon_size, icon_size))),
-                label("Caption", caption, rect((0, 0), (1, 0), pivot=(0, 0), pos=(text_x, 8), size=(-text_x - 8, 26)),
-                      20, INK_DIM, align=0),
-                label("Value", "0", rect((0, 0), (1, 0), pivot=(0, 0), pos=(text_x, 32), size=(-text_x - 8, 44)), 38,
+                label("Caption", caption, rect((0, 0), (1, 0), pivot=(0, 0), pos=(text_x, 10), size=(-text_x - 8, 30)),
+                      24, INK_DIM, align=0),
+                label("Value", "0", rect((0, 0), (1, 0), pivot=(0, 0), pos=(text_x, 40), size=(-text_x - 8, 46)), 38,
                       colour, align=0, ident=ident)]
         if buy:
             op, buy_name = buy
-            kids.append(button(buy_name, "100", rect((1, 0.5), pivot=(1, 0.5), pos=(-12, -3), size=(118, 56)),
+            kids.append(button(buy_name, "100", rect((1, 0.5), pivot=(1, 0.5), pos=(-8, -3), size=(112, MIN_TARGET)),
                                GREEN, [call(menu, op, "MainMenuManager")], 28, glyph="icons/coin", glyph_size=34))
         return O(name, rt, image(PANEL_DARK, BUTTON), children=kids)
 
@@ -451,9 +491,10 @@ def main_menu():
     for i, (head, body) in enumerate(TIPS):
         tip_pages.append(O("Page%d" % (i + 1), rect((i, 0), (i + 1, 1), pivot=(0, 0), size=(0, 0)),
                            image("#00000000"), children=[
-                               O("Card", mid(0, 0, COLUMN - 16, 120), image(PANEL + "e6", BUTTON), children=[
-                                   label("Head", head, top(8, COLUMN - 60, 36), 28, ACCENT),
-                                   label("Text", body, top(42, COLUMN - 76, 66), 26, INK)])]))
+                               O("Card", turn(mid(0, 0, COLUMN - 16, 124), mid(0, -16, 900, 100)),
+                                 image(PANEL + "e6", BUTTON), children=[
+                                   label("Head", head, turn(top(10, COLUMN - 60, 36), top(8, 840, 36)), 28, ACCENT),
+                                   label("Text", body, turn(top(46, COLUMN - 60, 66), top(46, 860, 40)), 24, INK)])]))
 
     def claim_panel(name, ident, title, timed):
         screen = C("RewardClaimScreen", claimButton=R(ident + "/claim"), rewardText=R(ident + "/reward"),
@@ -469,75 +510,101 @@ def main_menu():
             label("Status", "", top(200, COLUMN - 80, 60), 30, INK_DIM, ident=ident + "/status"),
         ])
 
+    # The settings window: one column in portrait (620 x 940), two side by side in
+    # landscape (1040 x 620). (x, y) of each block's top centre, portrait then landscape.
+    WIDE = 540  # portrait width of the sliders and captions; landscape 460
+    def place(p, l, w, h, lw=None):
+        return turn(top(p[1], w, h, x=p[0]), top(l[1], lw or w, h, x=l[0]))
+
+    def caption_row(name, caption, sprite, p, l):
+        """A caption and its icon to the left, across the width of the control under it."""
+        icon_p, icon_l = (p[0] - WIDE / 2 + 24, p[1]), (l[0] - 460 / 2 + 24, l[1])
+        text_p, text_l = (p[0] + 31, p[1]), (l[0] + 31, l[1])
+        return [icon(sprite, place(icon_p, icon_l, 48, 48), name=name.replace("Caption", "Icon")),
+                label(name, caption, place(text_p, text_l, WIDE - 62, 48, 460 - 62), 28, INK_DIM, align=0)]
+
     quality_row = []
     for i, (level_name, caption) in enumerate([("Low", "LOW"), ("Medium", "MEDIUM"), ("High", "HIGH")]):
-        quality_row.append(button(level_name, caption, cell(i, 3, 430, 84, pad=10), BLUE,
+        quality_row.append(button(level_name, caption, cell(i, 3, 0, 90, pad=8), BLUE,
                                   [call(R("q" + level_name), "OnClick", "GraphicsLevel")], 30, ident="q" + level_name,
                                   extra=[C("GraphicsLevel", _graphicsLevel=level_name)]))
-
-    def caption_row(name, caption, sprite, y):
-        """A slider's caption and its icon to the left, across the width of the sliders."""
-        return [icon(sprite, top(y, 48, 48, x=-270 + 24), name=name.replace("Caption", "Icon")),
-                label(name, caption, top(y, 540 - 62, 48, x=31), 28, INK_DIM, align=0)]
-
-    settings = O("SettingsPanel", fill(), image(SHADE),
+    left, right = -250, 250
+    settings = O("SettingsPanel", bleed(fill()), image(SHADE),
                  C("BGMusicHandler", slider=R("musicSlider")),
                  C("CamSetter", slider=R("camSlider")),
-                 children=[O("Window", mid(0, 0, COLUMN, 900), image(PANEL, "ui/panel"), children=[
-                     label("Title", "SETTINGS", top(30, 500, 70), 54, ACCENT),
-                     *caption_row("VolumeCaption", "MASTER VOLUME", "icons/sound_on", 114),
-                     slider("Volume", top(166, 540, 64), 0, 1, 1,
+                 children=[O("Window", turn(mid(0, 0, COLUMN, 940), mid(0, 0, 1040, 620)), image(PANEL, "ui/panel"),
+                             children=[
+                     label("Title", "SETTINGS", top(24, 500, 70), 54, ACCENT),
+                     *caption_row("VolumeCaption", "MASTER VOLUME", "icons/sound_on", (0, 110), (left, 110)),
+                     slider("Volume", place((0, 160), (left, 160), WIDE, MIN_TARGET, 460), 0, 1, 1,
                             [call(R("audioRelay"), "SetVolume", "AudioSettingsRelay", pass_value=True)], "volumeSlider"),
-                     *caption_row("MusicCaption", "MUSIC", "icons/music", 246),
-                     slider("Music", top(298, 540, 64), 0, 1, 0.6,
+                     *caption_row("MusicCaption", "MUSIC", "icons/music", (0, 262), (left, 262)),
+                     slider("Music", place((0, 312), (left, 312), WIDE, MIN_TARGET, 460), 0, 1, 0.6,
                             [call(R("settings"), "SetMusicVolume", "BGMusicHandler"),
                              call(R("audioRelay"), "SetMusicVolume", "AudioSettingsRelay", pass_value=True)],
                             "musicSlider"),
-                     *caption_row("QualityCaption", "GRAPHICS", "icons/settings", 378),
-                     O("Quality", rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 0), size=(-60, 0)),
-                       children=quality_row),
-                     *caption_row("CameraCaption", "CAMERA DISTANCE", "icons/camera", 544),
-                     slider("Camera", top(596, 540, 64), 6, 20, 6,
+                     *caption_row("QualityCaption", "GRAPHICS", "icons/settings", (0, 414), (right, 110)),
+                     O("Quality", place((0, 464), (right, 160), 560, 90, 476), children=quality_row),
+                     *caption_row("CameraCaption", "CAMERA DISTANCE", "icons/camera", (0, 568), (right, 262)),
+                     slider("Camera", place((0, 618), (right, 312), WIDE, MIN_TARGET, 460), 6, 20, 6,
                             [call(R("settings"), "SetCam", "CamSetter")], "camSlider"),
-                     label("Near", "NEAR", top(662, 540, 36), 24, INK_DIM, align=0),
-                     label("Far", "FAR", top(662, 540, 36), 24, INK_DIM, align=2),
-                     button("Close", "DONE", bottom(40, 320, 110), GREEN, [show(R("settings"), False)], 40),
+                     label("Near", "NEAR", place((0, 710), (right, 404), WIDE, 36, 460), 24, INK_DIM, align=0),
+                     label("Far", "FAR", place((0, 710), (right, 404), WIDE, 36, 460), 24, INK_DIM, align=2),
+                     button("Close", "DONE", turn(bottom(40, 320, 110), bottom(30, 320, 110)), GREEN,
+                            [show(R("settings"), False)], 40),
                  ])], ident="settings", active=False)
 
+    # Landscape: the left column 368 wide, the right one 380, both 16 in from the edges.
+    def lt(x, y, w, h):
+        return corner(0, 0, 16 + x, y, w, h)
+
+    def rt_(x, y, w, h):
+        """Top right corner `x` in from the right edge."""
+        return corner(1, 0, 16 + x, y, w, h)
+
+    def rb(x, y, w, h):
+        return corner(1, 1, 16 + x, y, w, h)
+
+    TIPS_UP = 144  # landscape: the tips band and its dots along the bottom
     column_children = [
         # Cash, level, settings and full screen; then the stock with its shop.
-        stat("Cash", "CASH", "cash", at(0, 16, 256, 86), ACCENT, "icons/cash"),
-        stat("Level", "LEVEL", "level", at(268, 16, 146, 86), INK, "icons/star", icon_size=44),
-        button("Settings", None, at(426, 17, 84, 84), GREY, [show(R("settings"))], sprite=ROUND,
-               glyph="icons/settings", glyph_size=54),
+        stat("Cash", "CASH", "cash", turn(at(0, 16, 240, 100), lt(0, 16, 232, 100)), ACCENT, "icons/cash"),
+        stat("Level", "LEVEL", "level", turn(at(248, 16, 160, 100), lt(240, 16, 148, 100)), INK, "icons/star",
+             icon_size=44),
+        button("Settings", None, turn(at(416, 20, 92, 92), rt_(100, 20, 92, 92)), GREY, [show(R("settings"))],
+               sprite=ROUND, glyph="icons/settings", glyph_size=56),
         # The web page's script takes the presses of this one; the game binds nothing to it.
-        button("FullscreenButton", None, at(520, 17, 84, 84), GREY, [], sound=False, sprite=ROUND,
-               glyph="icons/fullscreen", glyph_size=50),
-        stat("Boosts", "BOOSTS", "boosts", at(0, 112, 296, 86), INK, "icons/boost", buy=("BuyBooster", "BuyBoost")),
-        stat("Shields", "SHIELDS", "shields", at(308, 112, 296, 86), INK, "icons/shield",
-             buy=("BuyShield", "BuyShield")),
+        button("FullscreenButton", None, turn(at(512, 20, 92, 92), rt_(0, 20, 92, 92)), GREY, [], sound=False,
+               sprite=ROUND, glyph="icons/fullscreen", glyph_size=52),
+        stat("Boosts", "BOOSTS", "boosts", turn(at(0, 124, 298, 100), lt(0, 124, 368, 100)), INK, "icons/boost",
+             buy=("BuyBooster", "BuyBoost")),
+        stat("Shields", "SHIELDS", "shields", turn(at(306, 124, 298, 100), lt(0, 232, 368, 100)), INK,
+             "icons/shield", buy=("BuyShield", "BuyShield")),
         # Title.
-        label("TitleShadow", "MAINLINE", top(228, 680, 120, x=4), 108, "#14213d99"),
-        label("Title", "MAINLINE", top(222, 680, 120), 108, ACCENT),
-        label("SubtitleShadow", "keep the line running", top(341, 680, 44, x=2), 32, "#14213dcc"),
-        label("Subtitle", "keep the line running", top(338, 680, 44), 32, INK),
+        label("TitleShadow", "MAINLINE", turn(top(242, 680, 120, x=4), mid(4, -104, 680, 110)), 108, "#14213d99",
+              landscape_size=72),
+        label("Title", "MAINLINE", turn(top(236, 680, 120), mid(0, -110, 680, 110)), 108, ACCENT, landscape_size=72),
+        label("SubtitleShadow", "keep the line running", turn(top(355, 680, 44, x=2), mid(2, -23, 680, 44)), 32,
+              "#14213dcc", landscape_size=28),
+        label("Subtitle", "keep the line running", turn(top(352, 680, 44), mid(0, -26, 680, 44)), 32, INK, landscape_size=28),
         # The way into a level, and the other screens.
-        button("Play", "PLAY", top(826, 440, 136), GREEN, [call(menu, "OnPlayBtn", "MainMenuManager")], 72,
-               glyph="icons/play", glyph_size=76),
-        button("Trains", "TRAINS", at(0, 976, 296, 104), BLUE,
-               [call(menu, "SelectScene", "MainMenuManager", trains)], 38, glyph=train_glyph, glyph_size=54),
-        button("Levels", "LEVELS", at(308, 976, 296, 104), BLUE,
-               [call(menu, "SelectScene", "MainMenuManager", levels)], 38, glyph="icons/star", glyph_size=52),
-        button("Daily", "DAILY REWARD", at(0, 1092, 296, 86), "#7a5bc4", [show(R("daily"))], 26,
-               glyph="icons/coin", glyph_size=44),
-        button("Gift", "FREE GIFT", at(308, 1092, 296, 86), "#7a5bc4", [show(R("gift"))], 26,
-               glyph="icons/cash", glyph_size=44),
-        button("RateUs", "RATE US", at(0, 1190, 193, 76), GREY, [call(menu, "OnRateUsBtn", "MainMenuManager")], 22,
-               glyph="icons/rate", glyph_size=36),
-        button("MoreGames", "MORE GAMES", at(205, 1190, 193, 76), GREY,
-               [call(menu, "OnMoreGamesBtn", "MainMenuManager")], 22, glyph="icons/more_games", glyph_size=32),
-        button("Quit", "QUIT", at(410, 1190, 194, 76), PANEL, [call(menu, "OnCloseBtn", "MainMenuManager")], 22,
-               glyph="icons/quit", glyph_size=36),
+        button("Play", "PLAY", turn(rect((0.5, 1), pivot=(0.5, 1), pos=(0, -336), size=(440, 130)),
+                                    corner(1, 1, 16, TIPS_UP + 8, 380, 130)), GREEN,
+               [call(menu, "OnPlayBtn", "MainMenuManager")], 72, glyph="icons/play", glyph_size=76),
+        button("Trains", "TRAINS", turn(up(0, 220, 298, 104), rb(194, TIPS_UP + 146, 186, 100)), BLUE,
+               [call(menu, "SelectScene", "MainMenuManager", trains)], 36, glyph=train_glyph, glyph_size=54),
+        button("Levels", "LEVELS", turn(up(306, 220, 298, 104), rb(0, TIPS_UP + 146, 186, 100)), BLUE,
+               [call(menu, "SelectScene", "MainMenuManager", levels)], 36, glyph="icons/star", glyph_size=50),
+        button("Daily", "DAILY REWARD", turn(up(0, 118, 298, 90), lt(0, 340, 368, 90)), "#7a5bc4",
+               [show(R("daily"))], 26, glyph="icons/coin", glyph_size=44),
+        button("Gift", "FREE GIFT", turn(up(306, 118, 298, 90), lt(0, 438, 368, 90)), "#7a5bc4",
+               [show(R("gift"))], 26, glyph="icons/cash", glyph_size=44),
+        button("RateUs", "RATE US", turn(up(0, 16, 190, 90), rt_(0, 124, 176, 90)), GREY,
+               [call(menu, "OnRateUsBtn", "MainMenuManager")], 24, glyph="icons/rate", glyph_size=32),
+        button("MoreGames", "MORE GAMES", turn(up(198, 16, 214, 90), rt_(184, 124, 200, 90)), GREY,
+               [call(menu, "OnMoreGamesBtn", "MainMenuManager")], 24, glyph="icons/more_games", glyph_size=30),
+        button("Quit", "QUIT", turn(up(420, 16, 184, 90), rt_(200, 20, 140, 92)), PANEL,
+               [call(menu, "OnCloseBtn", "MainMenuManager")], 24, glyph="icons/quit", glyph_size=32),
     ]
     # The page dots: the page swiper paints the current page's dot black and the
     # others white; on a light pill, inside grey rings, that reads as one filled
@@ -546,19 +613,23 @@ def main_menu():
         return O(name, mid(x, -2, 20, 20), image("#ffffff", "dots/dot_filled"), ident=ident, children=[
             icon("dots/dot_hollow", fill(), "#8a94a6", name="Ring")])
 
+    # The tips strip spans the screen (the swiper turns a page by the screen's width).
+    band_up = lambda y, h: rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -y), size=(0, h))
     ui = O("Canvas", canvas(), children=[
         # The train runs in the view between the stock and the tips.
-        O("ShadeTop", band(0, 212), image(NIGHT + "c0")),
-        O("ShadeBottom", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 474)), image(NIGHT + "d8")),
+        O("ShadeTop", bleed(turn(band(0, 236), rect((0, 0), (0, 1), pivot=(0, 0), size=(400, 0)))),
+          image(NIGHT + "c0")),
+        O("ShadeBottom", bleed(turn(band_up(0, 660), band_up(0, TIPS_UP + 6))), image(NIGHT + "d8")),
         column(*column_children),
-        O("Tips", band(650, 120), children=[
+        O("Tips", turn(band_up(518, 128), band_up(12, 132)), children=[
             O("Strip", fill(), C("PageSwiper", totalPages=3, easing=1.2, swipeDot_1=R("dot1"), swipeDot_2=R("dot2"),
                                  swipeDot_3=R("dot3")), children=tip_pages, ident="tips"),
         ]),
-        O("Dots", top(776, 112, 36), image("#e8ecf2", BUTTON), children=[
-            dot("Dot1", -30, "dot1"), dot("Dot2", 0, "dot2"), dot("Dot3", 30, "dot3")]),
+        O("Dots", turn(rect((0.5, 1), pivot=(0.5, 1), pos=(0, -474), size=(112, 36)),
+                       rect((0.5, 1), pivot=(0.5, 1), pos=(0, -12), size=(112, 32))), image("#e8ecf2", BUTTON),
+          children=[dot("Dot1", -30, "dot1"), dot("Dot2", 0, "dot2"), dot("Dot3", 30, "dot3")]),
         # Notices: a purchase toast that closes itself, and the out-of-cash window.
-        O("Purchased", top(420, 400, 116), image(GREEN, BUTTON), C("Button", onClick=[show(R("purchased"), False)]),
+        O("Purchased", mid(0, -120, 400, 116), image(GREEN, BUTTON), C("Button", onClick=[show(R("purchased"), False)]),
           C("SetFalseMe", time=1.5),
           C("AudioSource", clip="audio/menu/purchase.clip.json", volume=0.8, spatialBlend=0, playOnActivate=True),
           children=icon_caption("PURCHASED!", "marks/check", 40, 64, dy=-3), ident="purchased", active=False),
@@ -643,14 +714,14 @@ def loading_panel(name, ident, manager, active=True, title="LOADING"):
     """A full-screen loading screen on its own canvas, with the progress bar."""
     return O(name, canvas(sort=5), manager, children=[
         backdrop(),
-        emblem(top(330, 360, 200)),
-        O("Runner", top(560, 420, 8), image(INK_DIM + "60"), children=[
+        emblem(turn(top(330, 360, 200), top(50, 360, 200))),
+        O("Runner", turn(top(560, 420, 8), top(274, 420, 8)), image(INK_DIM + "60"), children=[
             O("Dot", rect((0, 0.5), pivot=(0.5, 0.5), size=(30, 30)), image(ACCENT, "dots/dot_filled"),
               C("Animator", clips=[{"name": "Run", "duration": 1.6, "loop": True, "property": "position",
                                     "from": [0, 0, 0, 0], "to": [420, 0, 0, 0]}]))]),
-        label("Title", title, top(620, 680, 90), 72, ACCENT),
-        label("Tip", LOADING_TIPS, top(730, 560, 100), 30, INK_DIM),
-        O("Bar", bottom(200, 560, 60), image("#ffffff", "ui/progress_back"), children=[
+        label("Title", title, turn(top(620, 680, 90), top(300, 680, 90)), 72, ACCENT),
+        label("Tip", LOADING_TIPS, turn(top(730, 560, 100), top(400, 900, 70)), 30, INK_DIM),
+        O("Bar", turn(bottom(200, 560, 60), bottom(90, 560, 60)), image("#ffffff", "ui/progress_back"), children=[
             O("Fill", fill(), image(ACCENT, "ui/progress_fill", fillMethod=1, fillAmount=0), ident=ident + "/fill")]),
     ], ident=ident, active=active)
 
@@ -669,20 +740,19 @@ def story_panel(name, seq, chapter, sky, ground):
     ident = name
     go_on = [show(R("loading")), show(R(ident), False)]
 
-    def speaker(box_name, who, rider, y, portrait_left):
-        # The story box sprite (512 x 128) drawn 604 x 240: its amber name band
-        # lies 19..75 from the top. The portrait stands on the box's top edge.
-        width = COLUMN - 16
-        name_rt = (rect((0, 0), pivot=(0, 0), pos=(184, 21), size=(390, 52)) if portrait_left else
-                   rect((0, 0), pivot=(0, 0), pos=(30, 21), size=(390, 52)))
-        portrait_x = 24 if portrait_left else width - 24 - 150
-        return O(box_name, top(y, width, 240), image("#ffffff", "dialogue/box"),
+    def speaker(box_name, who, rider, rt, portrait_left):
+        # The story box sprite (512 x 128) drawn about 604 x 240: its amber name
+        # band lies 19..75 from the top. The portrait stands on the box's top edge.
+        side = 0 if portrait_left else 1
+        name_rt = (rect((0, 0), (1, 0), pivot=(0, 0), pos=(184, 21), size=(-214, 52)) if portrait_left else
+                   rect((0, 0), (1, 0), pivot=(0, 0), pos=(30, 21), size=(-214, 52)))
+        return O(box_name, rt, image("#ffffff", "dialogue/box"),
                  C("AudioSource", clip="audio/menu/line.clip.json", volume=0.6, spatialBlend=0, playOnActivate=True),
                  children=[
-                     O("Portrait", rect((0, 0), pivot=(0, 0), pos=(portrait_x, -90), size=(150, 150), raycast=False),
+                     O("Portrait", dict(corner(side, 0, 24, -90, 150, 150), raycastTarget=False),
                        image("#ffffff", "riders/" + rider)),
                      label("Name", who, name_rt, 32, "#3b2600", align=0 if portrait_left else 2),
-                     label("Text", "", rect((0, 0), pivot=(0, 0), pos=(30, 84), size=(width - 60, 140)), 32,
+                     label("Text", "", rect((0, 0), (1, 0), pivot=(0, 0), pos=(30, 84), size=(-60, 140)), 30,
                            "#1c2541", align=0, ident=ident + "/" + box_name + "/text"),
                  ], ident=ident + "/" + box_name)
 
@@ -704,16 +774,20 @@ def story_panel(name, seq, chapter, sky, ground):
                onStartEvnt=[call(R(ident), "StartStory", "StoryMode")]),
              children=[
                  scenery,
-                 O("Header", band(0, 120), image(NIGHT + "d0"), children=[
-                     label("Chapter", chapter, fill(30, 0, 150, 0), 34, ACCENT, align=0)]),
-                 button("Skip", "SKIP", rect((1, 0), pivot=(1, 0), pos=(-20, 26), size=(176, 70)), GREY, go_on, 28,
-                        glyph="icons/next", glyph_size=34, glyph_after=True),
+                 O("Header", bleed(band(0, 120)), image(NIGHT + "d0")),
+                 label("Chapter", chapter, band(0, 120) | {"pivot": [0, 0], "position": [30, 0], "size": [-236, 120]},
+                       34, ACCENT, align=0),
+                 button("Skip", "SKIP", rect((1, 0), pivot=(1, 0), pos=(-20, 16), size=(176, MIN_TARGET)), GREY, go_on,
+                        28, glyph="icons/next", glyph_size=34, glyph_after=True),
                  column(
                      # The chief (box B) is an older officer, the driver (box A, the player) wears a cap.
-                     speaker("BoxB", "CHIEF", "male_4", 230, True),
-                     speaker("BoxA", "YOU", "male_3", 470, False),
-                     button("Next", "CONTINUE", bottom(60, 460, 124), GREEN, go_on, 46, ident=ident + "/next",
-                            active=False, glyph="icons/next", glyph_size=56, glyph_after=True)),
+                     # Portrait: one under the other; landscape: side by side.
+                     speaker("BoxB", "CHIEF", "male_4", turn(top(230, COLUMN - 16, 240), corner(0, 0, 16, 210, 540, 250)),
+                             True),
+                     speaker("BoxA", "YOU", "male_3", turn(top(470, COLUMN - 16, 240), corner(1, 0, 16, 210, 540, 250)),
+                             False),
+                     button("Next", "CONTINUE", turn(bottom(60, 460, 124), bottom(24, 460, 110)), GREEN, go_on, 46,
+                            ident=ident + "/next", active=False, glyph="icons/next", glyph_size=56, glyph_after=True)),
              ], ident=ident, active=False)
 
 
@@ -768,21 +842,23 @@ def player_selection():
             box("PillarL", [-22, 7, -12], [1.2, 14, 1.2], "#5d4037"),
             box("PillarR", [22, 7, -12], [1.2, 14, 1.2], "#5d4037")]),
         O("PreviewCamera", C("Camera", clearColor="#c9d6e3", farClip=600),
-          C("FreeLookCameraRig", target=R("spawn"), distance=30, pivotHeight=2.2, yaw=-60, pitch=14,
-            autoTurnSpeed=14)),
+          C("FreeLookCameraRig", target=R("spawn"), distance=21, pivotHeight=1.8, yaw=-60, pitch=11,
+            autoTurnSpeed=18)),
     ]
     ui = O("Canvas", canvas(), children=[
-        O("ShadeTop", band(0, 130), image(NIGHT + "d8")),
-        O("ShadeBottom", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 330)), image(NIGHT + "d8")),
+        O("ShadeTop", bleed(band(0, 130)), image(NIGHT + "d8")),
+        O("ShadeBottom", bleed(turn(rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 420)),
+                                    rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 150)))), image(NIGHT + "d8")),
+        # Landscape: the arrows at the sides, select or buy under the left thumb, drive under the right.
         column(
-            button("Menu", "MENU", cell(0, 0, 22, 86, first=0, last=0.3), GREY,
+            button("Menu", "MENU", cell(0, 0, 20, 90, first=0, last=0.3), GREY,
                    [call(R("menuLoader"), "OnScnLoad", "SceneLoader")], 28, glyph="icons/back", glyph_size=40),
-            label("Title", "TRAINS", cell(0, 0, 22, 86, first=0.3, last=0.62), 44, ACCENT),
-            O("CashPill", cell(0, 0, 22, 86, first=0.62, last=1), image(PANEL_DARK, BUTTON), children=[
+            label("Title", "TRAINS", cell(0, 0, 20, 90, first=0.3, last=0.62), 44, ACCENT),
+            O("CashPill", cell(0, 0, 20, 90, first=0.62, last=1), image(PANEL_DARK, BUTTON), children=[
                 icon("icons/cash", rect((0, 0.5), pivot=(0, 0.5), pos=(12, -3), size=(50, 50))),
-                label("Caption", "CASH", rect((0, 0), (1, 0), pivot=(0, 0), pos=(70, 8), size=(-78, 26)), 20, INK_DIM,
+                label("Caption", "CASH", rect((0, 0), (1, 0), pivot=(0, 0), pos=(70, 6), size=(-78, 30)), 24, INK_DIM,
                       align=0),
-                label("Value", "0", rect((0, 0), (1, 0), pivot=(0, 0), pos=(70, 32), size=(-78, 44)), 34, ACCENT,
+                label("Value", "0", rect((0, 0), (1, 0), pivot=(0, 0), pos=(70, 36), size=(-78, 44)), 34, ACCENT,
                       align=0, ident="cash")]),
             button("Previous", None, rect((0, 1), pivot=(0, 1), pos=(8, -172), size=(116, 116)), ARROW,
                    [call(select, "NegativeIndex", "PlayerSelectManager")], sprite=ROUND, glyph="icons/back",
@@ -790,17 +866,19 @@ def player_selection():
             button("Next", None, rect((1, 1), pivot=(1, 1), pos=(-8, -172), size=(116, 116)), ARROW,
                    [call(select, "PositiveIndex", "PlayerSelectManager")], sprite=ROUND, glyph="icons/next",
                    glyph_size=64),
-            button("Buy", None, bottom(170, 354, 120), GREEN, [call(select, "BuyPlayer", "PlayerSelectManager")],
+            label("TrainInfo", "", turn(bottom(300, 600, 110), top(120, 700, 100)), 38, ACCENT, ident="trainInfo"),
+            button("Buy", None, turn(bottom(170, 354, 120), corner(0, 1, 16, 16, 354, 112)), GREEN,
+                   [call(select, "BuyPlayer", "PlayerSelectManager")],
                    ident="buy", children=[
                        # The price changes with the train: the coin keeps to the left.
                        O("PriceTag", fill(0, 0, 0, 6), children=[
                            icon("icons/coin", rect((0, 0.5), pivot=(0, 0.5), pos=(28, 0), size=(58, 58))),
                            O("Price", rect((0, 0), (1, 1), pivot=(0, 0), pos=(60, 0), size=(-60, 0)), text("BUY", 36),
                              ident="price")])]),
-            button("Select", "SELECT", bottom(170, 354, 120), BLUE,
+            button("Select", "SELECT", turn(bottom(170, 354, 120), corner(0, 1, 16, 16, 354, 112)), BLUE,
                    [call(R("menuLoader"), "OnScnLoad", "SceneLoader")], 46, ident="selectBtn", glyph="marks/check",
                    glyph_size=60),
-            button("Drive", "DRIVE", bottom(36, 460, 112), ACCENT,
+            button("Drive", "DRIVE", turn(bottom(36, 460, 112), corner(1, 1, 16, 16, 400, 112)), ACCENT,
                    [call(select, "OnBackBtn", "PlayerSelectManager")], 44, "#1b1b1b", glyph="icons/play",
                    glyph_size=52),
         ),
@@ -818,7 +896,7 @@ def player_selection():
             O("MenuLoader", C("SceneLoader", scnName="MainMenu"), ident="menuLoader"),
             O("Select", C("PlayerSelectManager", playerSpawnLocation=R("spawn"), buyCarButton=R("buy"),
                           playerPrice=R("price"), selectButton=R("selectBtn"), currency=R("cash"),
-                          outOfCash=R("outOfCash")), ident="select"),
+                          outOfCash=R("outOfCash"), trainInfo=R("trainInfo")), ident="select"),
             ui,
         ],
     }
@@ -892,36 +970,54 @@ def level_selection():
     content = O("Content", mid(centre, 0, STRIP_RIGHT - STRIP_LEFT, STRIP_HEIGHT), image("#00000000"),
                 C("SetScroll"), children=buttons, ident="content")
 
+    # The lines' cards: one line of text in portrait, two in the narrower landscape list.
     line_cards = []
     for i, (title, body, chapter) in enumerate(LINES):
-        line_cards.append(O(title.title().replace(" ", ""), top(10 + i * 120, COLUMN - 60, 110),
+        card = rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 10 + i * 120), size=(-20, 110))
+        line_cards.append(O(title.title().replace(" ", ""),
+                            turn(card, dict(card, position=[0, 10 + i * 146], size=[-20, 136])),
                             image(CHAPTER_COLOURS[chapter]), children=[
                                 label("Title", title, rect((0, 0), (1, 0), pivot=(0, 0), pos=(20, 10), size=(-40, 40)),
                                       32, INK, align=0),
-                                label("Text", body, rect((0, 0), (1, 0), pivot=(0, 0), pos=(20, 54), size=(-40, 44)),
+                                label("Text", body, turn(rect((0, 0), (1, 0), pivot=(0, 0), pos=(20, 54), size=(-40, 44)),
+                                                         rect((0, 0), (1, 0), pivot=(0, 0), pos=(20, 52), size=(-40, 76))),
                                       24, INK, align=0)]))
-    lines_height = 10 + len(LINES) * 120
+    lines_height, lines_height_landscape = 10 + len(LINES) * 120, 10 + len(LINES) * 146
 
+    # Portrait: the strip, the lines under it and play at the bottom (the lines
+    # take what height is left). Landscape: the strip on the left, the lines on the
+    # right and play under the right thumb. The scrollbars show where the views
+    # are; the views themselves are dragged.
+    side = 480  # landscape: the right-hand column's width
+    lines_content = rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, lines_height))
     ui = O("Canvas", canvas(), children=[
         backdrop(),
         column(
-            button("Back", "MENU", cell(0, 0, 22, 86, first=0, last=0.32), GREY,
+            button("Back", "MENU", turn(cell(0, 0, 16, 90, first=0, last=0.32), corner(0, 0, 16, 16, 220, 90)), GREY,
                    [call(R("levels"), "OnBackBtn", "LevelSelection")], 28, glyph="icons/back", glyph_size=40),
-            label("Title", "SELECT LEVEL", cell(0, 0, 22, 86, first=0.32, last=1), 48, ACCENT),
-            O("Strip", top(130, STRIP_VIEW, STRIP_HEIGHT + 20), image(PANEL, "ui/panel"),
+            label("Title", "SELECT LEVEL", turn(cell(0, 0, 16, 90, first=0.32, last=1), top(16, 600, 90)), 48, ACCENT),
+            O("Strip", turn(top(124, STRIP_VIEW, STRIP_HEIGHT + 20), corner(0, 0, 16, 118, STRIP_VIEW, 530)),
+              image(PANEL, "ui/panel"),
               C("ScrollRect", content=R("content"), horizontal=True, horizontalScrollbar=R("stripBar")),
               children=[content]),
-            scrollbar("StripBar", top(718, STRIP_VIEW, 28), 0, "stripBar"),
-            label("LinesCaption", "THE LINES", top(758, STRIP_VIEW, 40), 28, INK_DIM, align=0),
-            O("Lines", top(800, STRIP_VIEW - 40, 270, x=-20), image(PANEL_DARK),
+            scrollbar("StripBar", turn(top(712, STRIP_VIEW, 20), corner(0, 0, 16, 654, STRIP_VIEW, 16)), 0, "stripBar",
+                      interactable=False),
+            label("LinesCaption", "THE LINES", turn(top(742, STRIP_VIEW, 40), corner(1, 0, 16, 118, side, 40)), 28,
+                  INK_DIM, align=0),
+            O("Lines", turn(rect((0.5, 0), (0.5, 1), pivot=(0.5, 0), pos=(-14, 786), size=(STRIP_VIEW - 28, -786 - 186)),
+                            rect((1, 0), (1, 1), pivot=(1, 0), pos=(-36, 164), size=(side - 20, -164 - 150))),
+              image(PANEL_DARK),
               C("ScrollRect", content=R("linesContent"), horizontal=False, vertical=True,
                 verticalScrollbar=R("linesBar")),
-              children=[O("Content", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, lines_height)),
+              children=[O("Content", turn(lines_content, dict(lines_content, size=[0, lines_height_landscape])),
                           image("#00000000"), children=line_cards, ident="linesContent")]),
-            scrollbar("LinesBar", top(800, 28, 270, x=STRIP_VIEW / 2 - 14), 1, "linesBar",
-                      extra=[C("ScrollViewPosition")]),
-            button("Play", "PLAY", bottom(36, 440, 130), GREEN, [call(R("levels"), "SelectScene", "LevelSelection")],
-                   64, ident="play", glyph="icons/play", glyph_size=70),
+            scrollbar("LinesBar", turn(rect((0.5, 0), (0.5, 1), pivot=(0.5, 0), pos=(STRIP_VIEW / 2 - 10, 786),
+                                            size=(20, -786 - 186)),
+                                       rect((1, 0), (1, 1), pivot=(1, 0), pos=(-16, 164), size=(16, -164 - 150))),
+                      1, "linesBar", extra=[C("ScrollViewPosition")], interactable=False),
+            button("Play", "PLAY", turn(bottom(36, 440, 130), corner(1, 1, 16, 16, side, 120)), GREEN,
+                   [call(R("levels"), "SelectScene", "LevelSelection")], 64, ident="play", glyph="icons/play",
+                   glyph_size=70),
         ),
     ])
     return {

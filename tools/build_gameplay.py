@@ -30,6 +30,7 @@ assets/scenes/GamePlay.json          every level under its own inactive root, th
                                      run-state objects and the three screens
 assets/data/PlayerBank.json          the train catalogue
 assets/templates/trains/*.json       one template per train
+assets/models/**/*.model.json        the shapes of the trains, vehicles and scenery (model recipes)
 assets/templates/traffic/*.json      one template per road vehicle
 assets/templates/scenery/*.json      one template per scenery kind
 assets/templates/riders/*.json       the rider figures (boarding and getting off)
@@ -108,6 +109,7 @@ from gameplay.data import ROOT, DataError  # noqa: E402
 from gameplay.flock import BIRD, bird_template  # noqa: E402
 from gameplay.hud import game_music, hud  # noqa: E402
 from gameplay.levels import build_level, read_levels  # noqa: E402
+from gameplay.models import MODELS  # noqa: E402
 from gameplay.music import music_files  # noqa: E402
 from gameplay.riders import rider_templates  # noqa: E402
 from gameplay.roster import (read_scenery, read_trains, read_vehicles, scenery_template,  # noqa: E402
@@ -186,6 +188,8 @@ def generate():
     for path, recipe in music_files().items():
         put(f"assets/{path}", recipe)
     put("assets/scenes/GamePlay.json", build_scene(levels, trains, vehicles, kinds))
+    for path, recipe in sorted(MODELS.items()):
+        put(f"assets/{path}", recipe)
     put("tests/scenarios/gameplay_level0.json", trial_scenario(levels[0], trains))
     put("tests/scenarios/gameplay_level1.json", run_scenario(levels[1], trains))
     put("tests/scenarios/gameplay_crash_revive.json", crash_scenario(levels[1], trains))

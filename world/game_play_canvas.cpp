@@ -67,7 +67,11 @@ void Spend(const char* key, const Ref<Text>& label) {
 
 void GamePlayCanvas::OnFirstFrame() {
   Engine& engine = Engine::Current();
-  if (engine.store.GetInt(keys::LevelUnlocked) != 0) {
+  // The level setup's level when there is one: a stored level it cannot play has
+  // fallen back to one it can, and the HUD must show that level (trial or not).
+  const LevelManager* setup = LevelManager::instance.Get();
+  const int32_t runLevel = setup ? setup->levelNumber : engine.store.GetInt(keys::LevelUnlocked);
+  if (runLevel != 0) {
     Invoke("OnMissionInfo", 1.0f);
   } else {
     SetButtonShown(boostBtn, false);

@@ -29,11 +29,18 @@ void Log::Error(std::string_view line) { Write(Level::Error, line); }
 void Log::Write(Level level, std::string_view line) {
   LogState& s = State();
   if (s.lines.size() >= MaxKeptLines) s.lines.erase(s.lines.begin(), s.lines.begin() + MaxKeptLines / 2);
-  s.lines.emplace_back(line);
+  // Text from outside may hold a NUL, which would end the line early on the terminal.
+  std::string text;
+  text.reserve(line.size());
+  for (const char c : line) {
+    if (c == '\0') text += "\\0";
+    else text += c;
+  }
   if (s.echo) {
     const char* prefix = level == Level::Error ? "error: " : level == Level::Warning ? "warning: " : "";
-    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+    std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
   }
+  s.lines.push_back(std::move(text));
 }
 
 bool Log::Contains(std::string_view text) {

@@ -8,8 +8,9 @@
 
 namespace ml {
 
-// The diagnostic log: one line per message on standard error. Every line is also
-// kept in memory so that tests and the scenario runner can ask what was written.
+// The diagnostic log: one line per message on standard error, a NUL in it shown as
+// \0. Every line is also kept in memory so that tests and the scenario runner can
+// ask what was written.
 class Log {
  public:
   enum class Level { Info, Warning, Error };

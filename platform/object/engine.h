@@ -162,6 +162,9 @@ class Engine {
   LinkHandler links;
   int screenWidth = 1280;
   int screenHeight = 720;
+  // Screen pixels at the edges that a notch, rounded corners or a home bar may
+  // hide (left, top, right, bottom); the UI keeps its controls and text inside.
+  glm::vec4 safeInsets{0.0f};
   bool quitRequested = false;
   void Quit() { quitRequested = true; }
 

@@ -118,6 +118,7 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& b) {
       .Field("lifetime", &ParticleSystem::lifetime)
       .Field("speed", &ParticleSystem::speed)
       .Field("size", &ParticleSystem::size)
+      .Field("endSize", &ParticleSystem::endSize)
       .Field("spread", &ParticleSystem::spread)
       .Field("color", &ParticleSystem::color)
       .Field("endColor", &ParticleSystem::endColor)

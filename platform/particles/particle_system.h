@@ -42,6 +42,7 @@ class ParticleSystem : public Component {
   float lifetime = 1.0f;
   float speed = 2.0f;   // world units per second
   float size = 0.3f;    // world units, for the renderer
+  float endSize = -1.0f;  // at the end of a particle's life (below 0: `size` throughout)
   float spread = 30.0f;  // cone half-angle in degrees
   glm::vec4 color{1.0f};                      // at emission
   glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};  // at the end of a particle's life

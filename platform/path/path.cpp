@@ -141,7 +141,7 @@ bool LoadValue(const DataValue& v, LoopMode& out, LoadContext& ctx) {
   if (v.IsInteger()) {
     const long long x = v.AsInteger();
     if (x < 0 || x > 2) {
-      ctx.Error(v.Path(), "loop mode " + std::to_string(x) + " is out of range (0 none, 1 loop, 2 pingPong)");
+      ctx.Error(v.Path(), "loop mode " + v.Dump() + " is out of range (0 none, 1 loop, 2 pingPong)");
       return false;
     }
     out = static_cast<LoopMode>(x);

@@ -2,7 +2,11 @@
 // Licensed under the MIT licence; see LICENSE.
 #include "platform/reflect/data_value.h"
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
+
+#include "platform/scene/json_text.h"
 
 namespace ml {
 namespace {
@@ -24,9 +28,22 @@ bool DataValue::IsObject() const { return J(json).is_object(); }
 
 bool DataValue::AsBool() const { return IsBool() && J(json).get<bool>(); }
 long long DataValue::AsInteger() const {
+  constexpr long long Most = std::numeric_limits<long long>::max();
+  constexpr long long Least = std::numeric_limits<long long>::min();
   const auto& j = J(json);
+  // Held at the ends, so that a range check after this refuses what does not fit
+  // instead of seeing 18446744073709551615 as -1.
+  if (j.is_number_unsigned()) {
+    const auto u = j.get<unsigned long long>();
+    return u > static_cast<unsigned long long>(Most) ? Most : static_cast<long long>(u);
+  }
   if (j.is_number_integer()) return j.get<long long>();
-  if (j.is_number()) return static_cast<long long>(j.get<double>());
+  if (j.is_number()) {
+    const double d = j.get<double>();
+    if (!(d > -9.2e18)) return d != d ? 0 : Least;
+    if (!(d < 9.2e18)) return Most;
+    return static_cast<long long>(d);
+  }
   return 0;
 }
 double DataValue::AsNumber() const { return IsNumber() ? J(json).get<double>() : 0.0; }
@@ -56,7 +73,7 @@ DataValue DataValue::Member(const char* key) const {
   return DataValue(it == j.end() ? nullptr : &*it, p);
 }
 
-std::string DataValue::Dump() const { return J(json).dump(); }
+std::string DataValue::Dump() const { return DumpJson(J(json)); }
 
 std::string DataValue::KindName() const {
   const auto& j = J(json);

@@ -22,7 +22,7 @@ class DataValue {
   bool IsObject() const;
 
   bool AsBool() const;
-  long long AsInteger() const;
+  long long AsInteger() const;  // held at the ends of long long when it does not fit
   double AsNumber() const;
   std::string AsString() const;
 

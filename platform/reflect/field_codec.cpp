@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/reflect/type_registry.h"
+#include "platform/scene/json_text.h"
 
 namespace ml {
 
@@ -40,7 +41,7 @@ bool LoadValue(const DataValue& v, int32_t& out, LoadContext& ctx) {
   }
   const long long x = v.AsInteger();
   if (x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max()) {
-    ctx.Error(v.Path(), "integer " + std::to_string(x) + " does not fit in 32 bits");
+    ctx.Error(v.Path(), "integer " + v.Dump() + " does not fit in 32 bits");
     return false;
   }
   out = static_cast<int32_t>(x);
@@ -208,7 +209,8 @@ bool LoadValue(const DataValue& v, EventList& out, LoadContext& ctx) {
       case ArgKind::None: argOk = !c.Has("arg"); break;
       case ArgKind::Bool: argOk = arg.IsBool(); call.arg.b = arg.AsBool(); break;
       case ArgKind::Int:
-        argOk = arg.IsInteger();
+        argOk = arg.IsInteger() && arg.AsInteger() >= std::numeric_limits<int32_t>::min() &&
+                arg.AsInteger() <= std::numeric_limits<int32_t>::max();
         call.arg.i = static_cast<int>(arg.AsInteger());
         break;
       case ArgKind::Float:
@@ -226,8 +228,11 @@ bool LoadValue(const DataValue& v, EventList& out, LoadContext& ctx) {
         break;
     }
     if (!argOk) {
+      const std::string found = op->arg == ArgKind::Int && arg.IsInteger()
+                                    ? arg.Dump() + ", which does not fit in 32 bits"
+                                    : arg.KindName();
       ctx.Error(c.Has("arg") ? arg.Path() : c.Path(), type->name + "." + opName + " takes " + ArgKindName(op->arg) +
-                                                      (c.Has("arg") ? ", found " + arg.KindName() : ""));
+                                                      (c.Has("arg") ? ", found " + found : ""));
       ok = false;
     }
     // The invoker's value is a float; an operation of another kind would get a default instead.
@@ -258,7 +263,7 @@ bool LoadValue(const DataValue& v, EventList& out, LoadContext& ctx) {
 std::string SaveValue(bool v) { return v ? "true" : "false"; }
 std::string SaveValue(int32_t v) { return std::to_string(v); }
 std::string SaveValue(float v) { return Number(v); }
-std::string SaveValue(const std::string& v) { return nlohmann::json(v).dump(); }
+std::string SaveValue(const std::string& v) { return DumpJson(nlohmann::json(v)); }
 std::string SaveValue(const glm::vec2& v) { return "[" + Number(v.x) + "," + Number(v.y) + "]"; }
 std::string SaveValue(const glm::vec3& v) { return "[" + Number(v.x) + "," + Number(v.y) + "," + Number(v.z) + "]"; }
 std::string SaveValue(const glm::vec4& v) {
@@ -273,12 +278,12 @@ std::string SaveValue(const EventList& v) {
     j["target"] = c.target ? c.target->Path() : std::string();
     if (c.type) j["component"] = c.type->name;
     j["op"] = c.op ? c.op->name : std::string();
-    s += j.dump();
+    s += DumpJson(j);
   }
   return s + "]";
 }
 std::string SaveObjectPath(const SceneObject* object) {
-  return object ? nlohmann::json(object->Path()).dump() : std::string("null");
+  return object ? DumpJson(nlohmann::json(object->Path())) : std::string("null");
 }
 
 }  // namespace ml

@@ -4,6 +4,7 @@
 #include "platform/reflect/type_builder.h"
 #include "platform/render/directional_light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/model.h"
 #include "platform/render/road_renderer.h"
 #include "platform/render/track_renderer.h"
 
@@ -11,6 +12,7 @@ namespace ml {
 
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& b) {
   b.Field("primitive", &MeshRenderer::primitive)
+      .Field("model", &MeshRenderer::model)
       .Field("color", &MeshRenderer::color)
       .Field("size", &MeshRenderer::size)
       .Field("offset", &MeshRenderer::offset);

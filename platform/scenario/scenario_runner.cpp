@@ -118,7 +118,7 @@ class ScriptRunner {
     done["steps"] = steps.size();
     done["frames"] = frames;
     done["seconds"] = static_cast<double>(frames) / fps;
-    out << done.dump() << "\n";
+    out << DumpJson(done) << "\n";
     out.flush();
     return 0;
   }
@@ -271,7 +271,7 @@ class ScriptRunner {
       probe = p;
     }
     if (!probe) {
-      problem = at + ": nothing to read in " + v.dump() + " (expected one of " + list + ")";
+      problem = at + ": nothing to read in " + DumpJson(v) + " (expected one of " + list + ")";
       return false;
     }
     for (auto it = v.begin(); it != v.end(); ++it) {
@@ -446,7 +446,7 @@ class ScriptRunner {
     }
     if (kind == "load") {
       const bool ok = v.is_string() ? engine.LoadScene(v.get<std::string>()) : engine.LoadScene(v.get<int>());
-      if (!ok) error = at + ": scene " + v.dump() + " did not load (the log above says why)";
+      if (!ok) error = at + ": scene " + DumpJson(v) + " did not load (the log above says why)";
       return ok;
     }
     if (kind == "run") {
@@ -496,7 +496,7 @@ class ScriptRunner {
       line["step"] = index;
       line["read"] = v;
       line["value"] = value;
-      out << line.dump() << "\n";
+      out << DumpJson(line) << "\n";
       return true;
     }
     if (kind == "expect") {
@@ -510,7 +510,7 @@ class ScriptRunner {
       line["value"] = read ? value : json();
       line["ok"] = ok;
       if (!ok) line["error"] = problem;
-      out << line.dump() << "\n";
+      out << DumpJson(line) << "\n";
       if (!ok) error = at + ": " + problem;
       return ok;
     }
@@ -545,7 +545,7 @@ class ScriptRunner {
       error = at + ": timed out after " + buf + " s: " + problem;
       line["error"] = "timed out after " + std::string(buf) + " s: " + problem;
     }
-    out << line.dump() << "\n";
+    out << DumpJson(line) << "\n";
     return ok;
   }
 
@@ -625,7 +625,7 @@ class ScriptRunner {
       else if (key == "greater") ok = value.is_number() && value.get<double>() > it->get<double>();
       else if (key == "contains") ok = Contains(value, *it);
       if (!ok) {
-        problem = "read " + value.dump() + ", expected " + expected;
+        problem = "read " + DumpJson(value) + ", expected " + expected;
         return false;
       }
     }
@@ -691,7 +691,7 @@ class ScriptRunner {
     if (!kind.empty()) line["kind"] = kind;
     line["error"] = error.rfind(scriptName + ": ", 0) == 0 ? error : scriptName + ": " + error;
     line["frames"] = frames;
-    out << line.dump() << "\n";
+    out << DumpJson(line) << "\n";
     out.flush();
     return 1;
   }

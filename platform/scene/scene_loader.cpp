@@ -36,16 +36,35 @@ bool ReadVec3(const json& j, const std::string& path, LoadContext& ctx, glm::vec
   return true;
 }
 
+// Deepest nesting of objects, counted through template instances too; the game's
+// deepest tree is 7 objects. Every walk of the object tree recurses.
+constexpr int MaxObjectDepth = 64;
+
 class TreeBuilder {
  public:
-  TreeBuilder(AssetStore& assets, BuiltTree& out, LoadContext& ctx, int depth)
-      : assets(assets), out(out), ctx(ctx), depth(depth) {}
+  // `level`: how many objects deep the first object built is (a template instance's).
+  TreeBuilder(AssetStore& assets, BuiltTree& out, LoadContext& ctx, int depth, int level)
+      : assets(assets), out(out), ctx(ctx), depth(depth), level(level) {}
 
-  SceneObject* BuildObject(const json& j, const std::string& path, SceneObject* parent) {
+  // `path` is the object's JSON path; children extend and restore it, so a deep tree
+  // costs one string, not one per level.
+  SceneObject* BuildObject(const json& j, std::string& path, SceneObject* parent) {
     if (!j.is_object()) {
       ctx.Error(path, "expected an object description, found " + DataValue(&j, path).KindName());
       return nullptr;
     }
+    if (level >= MaxObjectDepth) {
+      ctx.Error(path, "objects nest more than " + std::to_string(MaxObjectDepth) + " deep");
+      return nullptr;
+    }
+    ++level;
+    SceneObject* object = BuildObjectBody(j, path, parent);
+    --level;
+    return object;
+  }
+
+ private:
+  SceneObject* BuildObjectBody(const json& j, std::string& path, SceneObject* parent) {
     static const char* known[] = {"name", "tag", "active", "position", "rotation", "scale",
                                   "components", "children", "template", "comment"};
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -98,13 +117,17 @@ class TreeBuilder {
       if (!kids.is_array()) {
         ctx.Error(path + "/children", "expected an array of objects");
       } else {
-        for (size_t i = 0; i < kids.size(); ++i) BuildObject(kids[i], path + "/children/" + std::to_string(i), object);
+        const size_t mark = path.size();
+        for (size_t i = 0; i < kids.size(); ++i) {
+          path += "/children/" + std::to_string(i);
+          BuildObject(kids[i], path, object);
+          path.resize(mark);
+        }
       }
     }
     return object;
   }
 
- private:
   void BuildComponent(const json& j, const std::string& path, SceneObject& object) {
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
       ctx.Error(path, "expected a component with a \"type\" string");
@@ -146,10 +169,11 @@ class TreeBuilder {
   BuiltTree& out;
   LoadContext& ctx;
   int depth;
+  int level;
 };
 
 bool BuildTemplateInto(AssetStore& assets, const ObjectTemplate& t, BuiltTree& out, LoadContext& outer,
-                       const std::string& where, int depth, SceneObject* parent, SceneObject*& root);
+                       const std::string& where, int depth, int level, SceneObject* parent, SceneObject*& root);
 
 SceneObject* TreeBuilder::BuildTemplateInstance(const json& j, const std::string& path, SceneObject* parent) {
   if (!j.is_string()) {
@@ -163,12 +187,12 @@ SceneObject* TreeBuilder::BuildTemplateInstance(const json& j, const std::string
     return nullptr;
   }
   SceneObject* root = nullptr;
-  if (!BuildTemplateInto(assets, *t, out, ctx, path, depth + 1, parent, root)) return nullptr;
+  if (!BuildTemplateInto(assets, *t, out, ctx, path, depth + 1, level - 1, parent, root)) return nullptr;
   return root;
 }
 
 bool BuildTemplateInto(AssetStore& assets, const ObjectTemplate& t, BuiltTree& out, LoadContext& outer,
-                       const std::string& where, int depth, SceneObject* parent, SceneObject*& root) {
+                       const std::string& where, int depth, int level, SceneObject* parent, SceneObject*& root) {
   if (depth > 16) {
     outer.Error(where, "templates nest more than 16 deep (does a template contain itself?)");
     return false;
@@ -176,8 +200,9 @@ bool BuildTemplateInto(AssetStore& assets, const ObjectTemplate& t, BuiltTree& o
   LoadContext ctx(t.path, assets);
   ctx.templateRoots = true;
   BuiltTree local;
-  TreeBuilder builder(assets, local, ctx, depth);
-  root = builder.BuildObject(*t.root, "", nullptr);
+  TreeBuilder builder(assets, local, ctx, depth, level);
+  std::string path;
+  root = builder.BuildObject(*t.root, path, nullptr);
   if (root) ctx.roots.push_back(root);
   ctx.ResolveDeferred();
   if (ctx.Failed() || !root) {
@@ -212,9 +237,12 @@ bool BuildSceneTree(AssetStore& assets, const std::string& file, BuiltTree& out,
     return false;
   }
   BuiltTree tree;
-  TreeBuilder builder(assets, tree, ctx, 0);
+  TreeBuilder builder(assets, tree, ctx, 0, 0);
   const json& objs = doc["objects"];
-  for (size_t i = 0; i < objs.size(); ++i) builder.BuildObject(objs[i], "/objects/" + std::to_string(i), nullptr);
+  for (size_t i = 0; i < objs.size(); ++i) {
+    std::string path = "/objects/" + std::to_string(i);
+    builder.BuildObject(objs[i], path, nullptr);
+  }
   ctx.roots = tree.roots;
   ctx.ResolveDeferred();
   if (ctx.Failed()) {
@@ -230,7 +258,7 @@ bool BuildTemplateTree(AssetStore& assets, const ObjectTemplate& objectTemplate,
   LoadContext ctx(objectTemplate.path, assets);
   BuiltTree tree;
   SceneObject* root = nullptr;
-  if (!BuildTemplateInto(assets, objectTemplate, tree, ctx, "", 0, nullptr, root)) {
+  if (!BuildTemplateInto(assets, objectTemplate, tree, ctx, "", 0, 0, nullptr, root)) {
     errors = ctx.Errors();
     return false;
   }

@@ -363,7 +363,12 @@ bool SyncFolder(const std::string& folder) {
 bool ReplaceFile(const std::string& target, std::string_view text, bool sync, const std::string& folder,
                  std::string& error) {
   const std::string temp = target + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Always a new file: whatever stands under the temporary name (a leftover, or a link
+  // planted to make us overwrite the file it points to) is never opened or followed. It
+  // is removed (a link itself, not what it points to) and the create tried once more.
+  constexpr int CreateNew = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(temp.c_str(), CreateNew, 0644);
+  if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), CreateNew, 0644);
   if (fd < 0) {
     error = "cannot create " + Quoted(temp) + " (" + ErrorText(errno) + ")";
     return false;

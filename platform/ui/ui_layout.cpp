@@ -34,20 +34,32 @@ glm::vec2 Finite(const glm::vec2& v, const glm::vec2& fallback) {
   return {std::isfinite(v.x) ? v.x : fallback.x, std::isfinite(v.y) ? v.y : fallback.y};
 }
 
+// The five values a rectangle is laid out by, in the canvas's orientation.
+struct Shape {
+  glm::vec2 anchorMin, anchorMax, pivot, position, size;
+};
+
+Shape ShapeOf(const RectTransform& rt, bool landscape) {
+  if (landscape && rt.landscape)
+    return {rt.landscapeAnchorMin, rt.landscapeAnchorMax, rt.landscapePivot, rt.landscapePosition, rt.landscapeSize};
+  return {rt.anchorMin, rt.anchorMax, rt.pivot, rt.position, rt.size};
+}
+
 // Sliders and scrollbars drive the anchors of their fill and handle before those
-// are laid out.
+// are laid out, in both orientations' sets.
 void PlaceParts(SceneObject& object) {
   if (const Slider* s = object.GetComponent<Slider>()) {
     const float t = s->NormalizedValue();
-    if (RectTransform* fill = s->fillRect.Get()) fill->anchorMax.x = t;
-    if (RectTransform* handle = s->handleRect.Get()) handle->anchorMin.x = handle->anchorMax.x = t;
+    if (RectTransform* fill = s->fillRect.Get()) fill->anchorMax.x = fill->landscapeAnchorMax.x = t;
+    if (RectTransform* handle = s->handleRect.Get())
+      handle->anchorMin.x = handle->anchorMax.x = handle->landscapeAnchorMin.x = handle->landscapeAnchorMax.x = t;
   }
   if (const Scrollbar* b = object.GetComponent<Scrollbar>()) {
     if (RectTransform* handle = b->handleRect.Get()) {
       const int axis = b->direction == 1 ? 1 : 0;
       const float start = b->Value() * (1.0f - b->size);
-      handle->anchorMin[axis] = start;
-      handle->anchorMax[axis] = start + b->size;
+      handle->anchorMin[axis] = handle->landscapeAnchorMin[axis] = start;
+      handle->anchorMax[axis] = handle->landscapeAnchorMax[axis] = start + b->size;
     }
   }
 }
@@ -56,34 +68,45 @@ class Layouter {
  public:
   explicit Layouter(std::vector<SceneObject*>& visible) : visible(visible) {}
 
-  void LayOut(ml::Canvas& canvas, int width, int height) {
+  void LayOut(ml::Canvas& canvas, int width, int height, const glm::vec4& insets) {
     SceneObject& root = canvas.Owner();
+    landscape = Canvas::IsLandscape(width, height);
     const float s = canvas.ScaleFactor(width, height);
     const glm::vec2 screen(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
     // World units under the canvas are screen pixels.
     const glm::vec3 scale(s, s, 1.0f);
     if (root.LocalScale() != scale) root.SetLocalScale(scale);
-    Frame f;
-    f.unit = glm::vec2(s);
-    f.rectSize = screen / s;
-    f.clip = {0.0f, 0.0f, screen.x, screen.y};
+    Frame whole;
+    whole.unit = glm::vec2(s);
+    whole.rectSize = screen / s;
+    whole.clip = {0.0f, 0.0f, screen.x, screen.y};
     if (RectTransform* rt = root.GetComponent<RectTransform>()) {
-      rt->screenRect = f.clip;
-      rt->clipRect = f.clip;
+      rt->screenRect = whole.clip;
+      rt->clipRect = whole.clip;
       rt->unitScale = glm::vec2(1.0f);
     }
+    // Insets that are not numbers, negative, or leave no room count as none.
+    glm::vec4 in = insets;
+    for (int i = 0; i < 4; ++i) in[i] = std::isfinite(in[i]) ? std::max(in[i], 0.0f) : 0.0f;
+    if (in.x + in.z >= screen.x || in.y + in.w >= screen.y) in = glm::vec4(0.0f);
+    Frame safe = whole;
+    safe.rectMin = glm::vec2(in.x, in.y) / s;
+    safe.rectSize = (screen - glm::vec2(in.x + in.z, in.y + in.w)) / s;
     const bool drawn = canvas.drawing;
     if (drawn) visible.push_back(&root);
-    Visit(root, f, drawn);
+    Visit(root, safe, drawn, &whole);
     ClipScrollViews();
   }
 
  private:
-  void Visit(SceneObject& parent, const Frame& pf, bool drawn) {
+  // `bleedFrame`, for the children of a root canvas: the whole screen, for those
+  // that bleed.
+  void Visit(SceneObject& parent, const Frame& pf, bool drawn, const Frame* bleedFrame = nullptr) {
     PlaceParts(parent);
     for (SceneObject* child : parent.Children()) {
       if (!child->ActiveInHierarchy()) continue;
-      const Frame f = Place(*child, pf);
+      const RectTransform* own = child->GetComponent<RectTransform>();
+      const Frame f = Place(*child, bleedFrame && own && own->bleed ? *bleedFrame : pf);
       bool childDrawn = drawn;
       if (const ml::Canvas* nested = child->GetComponent<ml::Canvas>(); nested && nested->Enabled())
         childDrawn = drawn && nested->drawing;
@@ -107,11 +130,12 @@ class Layouter {
       f.rectSize = pf.rectSize;
       return f;
     }
-    const glm::vec2 aMin = pf.rectMin + Finite(rt->anchorMin, glm::vec2(0.5f)) * pf.rectSize;
-    const glm::vec2 aMax = pf.rectMin + Finite(rt->anchorMax, glm::vec2(0.5f)) * pf.rectSize;
-    const glm::vec2 pivot = Finite(rt->pivot, glm::vec2(0.5f));
-    const glm::vec2 size = glm::max(aMax - aMin + Finite(rt->size, glm::vec2(0.0f)), glm::vec2(0.0f));
-    const glm::vec2 pivotPoint = aMin + (aMax - aMin) * pivot + Finite(rt->position, glm::vec2(0.0f)) + local;
+    const Shape shape = ShapeOf(*rt, landscape);
+    const glm::vec2 aMin = pf.rectMin + Finite(shape.anchorMin, glm::vec2(0.5f)) * pf.rectSize;
+    const glm::vec2 aMax = pf.rectMin + Finite(shape.anchorMax, glm::vec2(0.5f)) * pf.rectSize;
+    const glm::vec2 pivot = Finite(shape.pivot, glm::vec2(0.5f));
+    const glm::vec2 size = glm::max(aMax - aMin + Finite(shape.size, glm::vec2(0.0f)), glm::vec2(0.0f));
+    const glm::vec2 pivotPoint = aMin + (aMax - aMin) * pivot + Finite(shape.position, glm::vec2(0.0f)) + local;
     f.origin = pf.origin + pf.unit * pivotPoint;
     f.rectMin = -pivot * size;
     f.rectSize = size;
@@ -155,15 +179,16 @@ class Layouter {
 
   std::vector<SceneObject*>& visible;
   std::vector<ScrollRect*> scrollViews;
+  bool landscape = false;
 };
 
 }  // namespace
 
-void LayOutCanvases(const std::vector<Canvas*>& rootCanvases, int width, int height,
+void LayOutCanvases(const std::vector<Canvas*>& rootCanvases, int width, int height, const glm::vec4& insets,
                     std::vector<SceneObject*>& visible) {
   visible.clear();
   Layouter layouter(visible);
-  for (Canvas* c : rootCanvases) layouter.LayOut(*c, width, height);
+  for (Canvas* c : rootCanvases) layouter.LayOut(*c, width, height, insets);
 }
 
 }  // namespace ml

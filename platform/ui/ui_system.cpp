@@ -95,7 +95,7 @@ void UiSystem::Layout(Engine& engine) {
     if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
     return sceneOrder[a->OwnerPtr()] < sceneOrder[b->OwnerPtr()];
   });
-  LayOutCanvases(roots, engine.screenWidth, engine.screenHeight, visible);
+  LayOutCanvases(roots, engine.screenWidth, engine.screenHeight, engine.safeInsets, visible);
 }
 
 void UiSystem::ForceLayout(Engine& engine) { Layout(engine); }

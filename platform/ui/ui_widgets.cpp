@@ -27,6 +27,11 @@ float Fraction(float at, float start, float extent) {
 
 float Canvas::ScaleFactor(int width, int height) const {
   if (!(referenceSize.x > 0.0f) || !(referenceSize.y > 0.0f) || width <= 0 || height <= 0) return 1.0f;
+  if (fitShorterSide) {
+    const float shortRef = std::min(referenceSize.x, referenceSize.y), longRef = std::max(referenceSize.x, referenceSize.y);
+    const float shortSide = static_cast<float>(std::min(width, height)), longSide = static_cast<float>(std::max(width, height));
+    return std::min(shortSide / shortRef, longSide / longRef);
+  }
   const float match = std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.0f, 1.0f) : 0.5f;
   const float logWidth = std::log2(static_cast<float>(width) / referenceSize.x);
   const float logHeight = std::log2(static_cast<float>(height) / referenceSize.y);
@@ -49,6 +54,7 @@ void Canvas::OnDeactivate() {
 void Canvas::Reflect(TypeBuilder<Canvas>& b) {
   b.Field("referenceSize", &Canvas::referenceSize)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("fitShorterSide", &Canvas::fitShorterSide)
       .Field("drawing", &Canvas::drawing)
       .Field("sortOrder", &Canvas::sortOrder)
       .Op("Show", &Canvas::Show)
@@ -69,6 +75,13 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& b) {
       .Field("pivot", &RectTransform::pivot)
       .Field("position", &RectTransform::position)
       .Field("size", &RectTransform::size)
+      .Field("landscape", &RectTransform::landscape)
+      .Field("landscapeAnchorMin", &RectTransform::landscapeAnchorMin)
+      .Field("landscapeAnchorMax", &RectTransform::landscapeAnchorMax)
+      .Field("landscapePivot", &RectTransform::landscapePivot)
+      .Field("landscapePosition", &RectTransform::landscapePosition)
+      .Field("landscapeSize", &RectTransform::landscapeSize)
+      .Field("bleed", &RectTransform::bleed)
       .Field("raycastTarget", &RectTransform::raycastTarget);
 }
 
@@ -77,6 +90,7 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& b) {
 void Text::Reflect(TypeBuilder<Text>& b) {
   b.Field("text", &Text::text)
       .Field("fontSize", &Text::fontSize)
+      .Field("landscapeFontSize", &Text::landscapeFontSize)
       .Field("color", &Text::color)
       .Field("alignment", &Text::alignment)
       .Field("font", &Text::font)

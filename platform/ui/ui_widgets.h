@@ -23,7 +23,10 @@ class UiSystem;
 // scale factor (see Canvas::ScaleFactor) to reach screen pixels.
 
 // A screen-space canvas: the root rectangle of a UI tree, the size of the screen.
-// Its children are laid out in reference units scaled to the screen. `drawing` off
+// Its children are laid out in reference units scaled to the screen, inside the
+// screen's safe area (Engine::safeInsets) unless they bleed (RectTransform::bleed).
+// A canvas is landscape when the screen is wider than tall; its rectangles then
+// use their landscape set where they have one. `drawing` off
 // hides it and stops its input (no hits, no clicks); its objects stay active, so
 // their behaviours keep running. Canvases draw in `sortOrder` order, higher on
 // top; of equal ones the later in the scene is on top. A canvas inside another
@@ -37,12 +40,18 @@ class Canvas : public Component {
   // 0 scales by the width ratio, 1 by the height ratio, between blends them on a
   // logarithmic scale (0.5 keeps the area ratio balanced on wide and tall screens).
   float matchWidthOrHeight = 0.5f;
+  // On: the reference size, turned to the screen's orientation, is fitted inside
+  // the screen (the shorter side of the screen spans at least the shorter side of
+  // the reference, the longer at least the longer), so that a unit keeps nearly one
+  // size on a phone held either way; matchWidthOrHeight is then unused.
+  bool fitShorterSide = false;
   bool drawing = true;
   int sortOrder = 0;
 
   // Screen pixels per reference unit on a `width` x `height` screen; 1 when the
   // reference size is not positive.
   float ScaleFactor(int width, int height) const;
+  static bool IsLandscape(int width, int height) { return width > height; }
   void Show() { drawing = true; }
   void Hide() { drawing = false; }
   void SetDrawing(bool value) { drawing = value; }
@@ -62,6 +71,10 @@ class Canvas : public Component {
 //                         at one point it is the size; stretched, 0 fills the span
 //   pivot                 the point of the rectangle (0,0 top left) that is placed
 //   position              offset of the pivot from its anchor point
+// A rectangle may carry a second set of the five, used while its canvas is
+// landscape: `landscape` on, then `landscapeAnchorMin` .. `landscapeSize`.
+// `bleed` lays a rectangle right under a root canvas against the whole screen
+// instead of the safe area (backdrops and shades that run under a notch).
 // The object's local position (x, y) adds to `position` and its local scale (x, y)
 // scales the rectangle and its children about the pivot, so tweens and drags that
 // move the transform move the widget. Objects without a RectTransform under a
@@ -74,6 +87,13 @@ class RectTransform : public Component {
   glm::vec2 pivot{0.5f};
   glm::vec2 position{0.0f};
   glm::vec2 size{100.0f};
+  bool landscape = false;
+  glm::vec2 landscapeAnchorMin{0.5f};
+  glm::vec2 landscapeAnchorMax{0.5f};
+  glm::vec2 landscapePivot{0.5f};
+  glm::vec2 landscapePosition{0.0f};
+  glm::vec2 landscapeSize{100.0f};
+  bool bleed = false;
   // Takes hits when the object has an Image or a pointer or drag handler.
   bool raycastTarget = true;
 
@@ -90,11 +110,17 @@ class RectTransform : public Component {
   static void Reflect(TypeBuilder<RectTransform>& b);
 };
 
-// A text label; the renderer draws `text` in `font` (the default font when unset).
+// A text label; the renderer draws `text` in `font` (the default font when unset),
+// `fontSize` reference units a line, or `landscapeFontSize` on a landscape screen
+// when that is above 0.
 class Text : public Component {
  public:
   std::string text;
   float fontSize = 32.0f;
+  float landscapeFontSize = 0.0f;
+  float SizeOn(int width, int height) const {
+    return Canvas::IsLandscape(width, height) && landscapeFontSize > 0.0f ? landscapeFontSize : fontSize;
+  }
   glm::vec4 color{1.0f};
   int alignment = 1;  // 0 left, 1 centre, 2 right
   const Font* font = nullptr;

@@ -90,8 +90,8 @@ class CoreFixture : public EngineFixture {
     engine->Step(Frame);
   }
   // Loads the scene and steps until the run has started (1 s of game time).
-  void StartRun(int32_t level = 1) {
-    LoadGameplay(level);
+  void StartRun(int32_t level = 1, int levelCount = 3) {
+    LoadGameplay(level, levelCount);
     while (!Game()->gameStarted && engine->time.realTime < 5.0) engine->Step(Frame);
     ASSERT_TRUE(Game()->gameStarted);
   }

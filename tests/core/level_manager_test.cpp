@@ -142,7 +142,8 @@ TEST_P(LevelManagerRangeTest, FallsBackWithALogLine) {
   engine->store.SetInt(keys::SelectedPlayerIndex, c.selectedPlayerIndex);
   LoadGameplay(c.levelUnlocked, 3);
   Log::SetEcho(true);
-  EXPECT_EQ(Level()->levelNumber, c.levelUnlocked);
+  // The level played is the run's level for everyone.
+  EXPECT_EQ(Level()->levelNumber, c.levelNum);
   EXPECT_EQ(Level()->levelNum, c.levelNum);
   EXPECT_TRUE(engine->FindByPath("/Levels/L" + std::to_string(c.levelNum))->ActiveSelf());
   ASSERT_NE(Train(), nullptr);
@@ -154,9 +155,10 @@ TEST_P(LevelManagerRangeTest, FallsBackWithALogLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelManagerRangeTest,
     ::testing::Values(
-        OutOfRange{"LevelBeyondTheScene", 7, 0, 2, "Train6(Clone)", "\"LevelUnlocked\" 7 is outside the scene's levels 0..2"},
+        // Level 2's train from the table, not level 7's.
+        OutOfRange{"LevelBeyondTheScene", 7, 4, 2, "Train0(Clone)", "\"LevelUnlocked\" 7 is outside the scene's levels 0..2"},
         OutOfRange{"LevelNegative", -4, 5, 0, "Train5(Clone)", "\"LevelUnlocked\" -4 is outside"},
-        OutOfRange{"LevelHuge", INT_MAX, 2, 2, "Train2(Clone)", "playing level 2"},
+        OutOfRange{"LevelHuge", INT_MAX, 2, 2, "Train0(Clone)", "playing level 2"},
         OutOfRange{"ChosenTrainBeyondCatalogue", 0, 11, 0, "Train0(Clone)",
                    "train 11 from \"SelectedPlayerIndex\" is outside the catalogue's 11 trains; using train 0"},
         OutOfRange{"ChosenTrainNegative", 0, -1, 0, "Train0(Clone)", "train -1 from \"SelectedPlayerIndex\""}),

@@ -49,14 +49,14 @@ TEST_F(ResultScreensTest, TheFinishPaysOutAndDoubleCashPaysAgainOnEveryCall) {
 }
 
 TEST_F(ResultScreensTest, TheLastLevelShowsTwentyAndTwentyOne) {
-  StartRun(20);
+  StartRun(20, 21);
   Game()->OnLevelComplete();
   EXPECT_EQ(TextOf("/Complete/Current"), "20");
   EXPECT_EQ(TextOf("/Complete/Target"), "21");
 }
 
 TEST_F(ResultScreensTest, DecliningTheReviveFreezesTheGameAndPaysOut) {
-  StartRun(4);
+  StartRun(4, 5);
   Earn(350, 1000);
   Fail()->ReviveBox(true);
   Fail()->NoReward();

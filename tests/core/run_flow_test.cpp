@@ -76,7 +76,10 @@ TEST_F(RunFlowTest, ACrashBecomesGameOverAndARevivePicksTheRunUp) {
   SetThrottle(1.0f);
   Run(0.5);
   const double contact = engine->time.realTime;
+  AudioSource* engineSound = Train()->GetComponent<AudioSource>();
+  ASSERT_TRUE(engineSound && engineSound->IsPlaying());
   Ref<SceneObject> wreck = Crash();
+  EXPECT_FALSE(engineSound->IsPlaying()) << "the engine falls silent at the crash";
 
   Frames(89);
   EXPECT_TRUE(crashes.at.empty());
@@ -112,6 +115,7 @@ TEST_F(RunFlowTest, ACrashBecomesGameOverAndARevivePicksTheRunUp) {
   EXPECT_EQ(Train()->FindChild("Body")->GetComponent<Animator>()->GetInteger("Crashed"), 0);
   EXPECT_TRUE(Train()->GetComponent<BoxCollider>()->Enabled());
   EXPECT_EQ(Controls()->launched, throttle);  // kept through the crash
+  EXPECT_TRUE(engineSound->IsPlaying()) << "and runs again after the revive";
   Frames(1);
   EXPECT_FALSE(wreck);
   Frames(10);
@@ -129,12 +133,13 @@ struct Unlock {
   const char* name;
   int32_t before;
   int32_t after;
+  int32_t played;  // the run's level: a stored one the scene lacks falls back to one it has
 };
 
 class LevelUnlockTest : public RunFlowTest, public ::testing::WithParamInterface<Unlock> {};
 
 TEST_P(LevelUnlockTest, TheNextLevelUnlocksThreeSecondsAfterTheFinish) {
-  StartRun(GetParam().before);
+  StartRun(GetParam().before, 21);
   Game()->OnLevelComplete();
   EXPECT_TRUE(Game()->gameStarted);
   Frames(179);
@@ -150,13 +155,14 @@ TEST_P(LevelUnlockTest, TheNextLevelUnlocksThreeSecondsAfterTheFinish) {
   EXPECT_FALSE(CanvasOf("/HUD")->drawing);
   EXPECT_TRUE(CanvasOf("/Complete")->drawing);
   EXPECT_TRUE(Game()->gameStarted);
-  EXPECT_EQ(Level()->levelNumber, GetParam().before);  // this run's level stays
+  EXPECT_EQ(Level()->levelNumber, GetParam().played);  // this run's level stays
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevelUnlockTest,
-                         ::testing::Values(Unlock{"TrialLevel", 0, 1}, Unlock{"Level19", 19, 20},
-                                           Unlock{"LastLevelStays", 20, 20}, Unlock{"BeyondTheLastStays", 25, 25},
-                                           Unlock{"NegativeUnlocksFromTheTrial", -3, 1}),
+                         ::testing::Values(Unlock{"TrialLevel", 0, 1, 0}, Unlock{"Level19", 19, 20, 19},
+                                           Unlock{"LastLevelStays", 20, 20, 20},
+                                           Unlock{"BeyondTheLastStays", 25, 25, 20},
+                                           Unlock{"NegativeUnlocksFromTheTrial", -3, 1, 0}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -20,7 +20,8 @@ constexpr const char* SelectScene = R"([
   {"name": "Stage", "position": [5, 0, 2], "rotation": [0, 90, 0]},
   {"name": "Select", "components": [{"type": "PlayerSelectManager", "playerSpawnLocation": "/Stage",
      "buyCarButton": "/Buy", "playerPrice": "/PriceTag/Price", "selectButton": "/SelectBtn",
-     "currency": "/Cash", "outOfCash": "/NoCash"}]},
+     "currency": "/Cash", "outOfCash": "/NoCash", "trainInfo": "/Info"}]},
+  {"name": "Info", "components": [{"type": "Text"}]},
   {"name": "Buy"},
   {"name": "SelectBtn"},
   {"name": "PriceTag", "children": [{"name": "Price", "components": [{"type": "Text"}]}]},
@@ -68,6 +69,14 @@ TEST_F(PlayerSelectTest, FreeTrainIsOwnedAndSelectedOnFirstShowAsStillPreviews) 
   }
   Frames(1);
   EXPECT_EQ(TextOf("/Cash"), "0");
+}
+
+TEST_F(PlayerSelectTest, InfoNamesTheTrainOnShowAndItsTopSpeed) {
+  Open();
+  // The test trains keep the default top speed of 50 m/s.
+  EXPECT_EQ(TextOf("/Info"), "TRAIN0\nTOP SPEED 180 KM/H");
+  Screen()->NegativeIndex();
+  EXPECT_EQ(TextOf("/Info"), "TRAIN10\nTOP SPEED 180 KM/H");
 }
 
 TEST_F(PlayerSelectTest, TrainForSaleShowsItsPriceAndKeepsTheSelection) {

@@ -167,6 +167,26 @@ TEST_F(LootObjectTest, CollectedItemIsSwitchedOffAndRemovedAfterItsCollectSound)
   }
 }
 
+TEST_F(LootObjectTest, CollectSoundIsHeardAsTheItemsOwnSource) {
+  // A coin's source is 2D: its collect sound must not turn into a 3D one at the coin.
+  for (const float blend : {0.0f, 1.0f}) {
+    SCOPED_TRACE(blend);
+    ASSERT_TRUE(LoadSceneText(R"([
+      {"name": "Loot", "components": [{"type": "LootManager"}]},
+      {"name": "Item", "position": [3, 1, 80], "components": [
+        {"type": "AudioSource", "volume": 0.6, "spatialBlend": )" + std::to_string(blend) + R"(},
+        {"type": "LootObject", "lootValueMin": 1, "playAudio": true, "collectClip": "audio/loot/collect.clip.json"}]}
+    ])", "LootCollectBlend" + std::to_string(static_cast<int>(blend))));
+    engine->Step(Frame);
+    Item()->CollectLoot();
+    SceneObject* soundObject = Container()->FindChild("Collect Sound AudioSource");
+    ASSERT_NE(soundObject, nullptr);
+    const AudioSource* sound = soundObject->GetComponent<AudioSource>();
+    EXPECT_EQ(sound->spatialBlend, blend);
+    EXPECT_EQ(sound->volume, 0.6f);
+  }
+}
+
 TEST_F(LootObjectTest, CollectEffectGoesToTheContainerAndGoesWhenItsParticlesStop) {
   struct Case {
     const char* effect;

@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "core/register_game_types.h"
+#include "game/register_game_types.h"
 #include "platform/engine_setup.h"
 #include "platform/log/log.h"
 

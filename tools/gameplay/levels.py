@@ -519,12 +519,25 @@ def build_level(level, trains, vehicles, kinds):
     if level["lessons"]:
         children.append(tutorial(level))
 
-    # The finish line at the origin, heading +z.
+    # The finish line at the origin, heading +z; the finish cash is staged a little
+    # before it, so the run's total is complete when the finish pays it out.
+    fastest = max(trains[ti]["maxSpeed"] + 50 for ti in level_trains(n, trains))
+    if fastest * CASH_LEAD_SECONDS > CASH_LEAD:
+        raise DataError(f"level {n}: a boosted train at {fastest} units/s would pass the finish before its cash, "
+                        f"staged {CASH_LEAD:g} units ahead, is counted")
+    finish = f"/Level_{tag}/Finish/FinishLine"
+    cash_d = finish_d - CASH_LEAD
     children.append(obj("Finish", position=(0, 0, 0), children=[
         obj("FinishLine", components=[
             collider_box((10, 6, TRIGGER_DEPTH), (0, 3, 0), True),
-            comp("LevelCompleteTrigger", soundClip=FINISH_SOUND,
-                 OnFinishEvent=[{"target": ".", "component": "LevelCompleteTrigger", "op": "CashCollect"}]),
+            comp("LevelCompleteTrigger", soundClip=FINISH_SOUND, OnFinishEvent=[]),
+        ]),
+        obj("FinishCash", position=spline.point(cash_d), rotation=rot(spline.heading(cash_d)),
+            comment=f"{CASH_LEAD:g} units before the line: stages the finish cash once.", components=[
+            collider_box((10, 6, TRIGGER_DEPTH), (0, 3, 0), True),
+            comp("TriggerEvent", otherTag="Player", onContact=[
+                {"target": finish, "component": "LevelCompleteTrigger", "op": "CashCollect"},
+                {"target": ".", "op": "SetActive", "arg": False}]),
         ]),
         obj("Gantry", components=[
             mesh("box", (0.5, 8, 0.5), (-5.5, 4, 0), "#e9ecef"),

@@ -5,10 +5,11 @@
 from .data import Reader, load_json
 from .rules import *
 from .scene import *
+from .train_models import carriage_model, engine_model, exhaust, running_gear
 
 # ---- trains ----------------------------------------------------------------------------
 
-TRAIN_STYLES = ("railcar", "hood", "metro", "bullet", "mountain")
+TRAIN_STYLES = ("steam", "railcar", "hood", "metro", "bullet", "mountain")
 
 
 def read_trains():
@@ -44,68 +45,6 @@ def read_trains():
     return trains
 
 
-def train_body(t):
-    L, W, H = t["length"], t["width"], t["height"]
-    body, trim, roof = t["colors"]["body"], t["colors"]["trim"], t["colors"]["roof"]
-    glass, dark, light = "#1b263b", "#2b2b2b", "#fff3b0"
-    floor = 1.35
-    hull_h = H - floor
-    parts = [
-        mesh("box", (W - 0.6, 0.5, L - 1.2), (0, 1.1, 0), dark),
-        mesh("box", (W - 0.9, 0.6, 2.6), (0, 0.75, L / 2 - 2.4), "#1f1f1f"),
-        mesh("box", (W - 0.9, 0.6, 2.6), (0, 0.75, -(L / 2 - 2.4)), "#1f1f1f"),
-    ]
-    style = t["style"]
-    if style in ("railcar", "metro"):
-        parts += [
-            mesh("box", (W, hull_h, L), (0, floor + hull_h / 2, 0), body),
-            mesh("box", (W - 0.4, 0.35, L - 0.8), (0, H + 0.17, 0), roof),
-            mesh("box", (W + 0.04, 0.85, L - 2.6), (0, floor + hull_h * 0.62, 0), glass),
-            mesh("box", (W + 0.05, 0.22, L + 0.02), (0, floor + hull_h * 0.3, 0), trim),
-            mesh("box", (W - 0.7, 0.9, 0.06), (0, floor + hull_h * 0.62, L / 2 + 0.02), glass),
-            mesh("box", (W - 0.7, 0.9, 0.06), (0, floor + hull_h * 0.62, -L / 2 - 0.02), glass),
-        ]
-        doors = (-L / 4, L / 4) if style == "railcar" else (-L / 3, 0, L / 3)
-        for z in doors:
-            for x in (-1, 1):
-                parts.append(mesh("box", (0.06, hull_h - 0.5, 1.3), (x * (W / 2 + 0.02), floor + (hull_h - 0.5) / 2, z),
-                                  trim))
-    elif style in ("hood", "mountain"):
-        cab = 3.6
-        hood_h = hull_h * 0.62
-        parts += [
-            mesh("box", (W, hull_h, cab), (0, floor + hull_h / 2, L / 2 - cab / 2), body),
-            mesh("box", (W - 0.3, 0.3, cab + 0.3), (0, H + 0.15, L / 2 - cab / 2), roof),
-            mesh("box", (W - 0.8, hood_h, L - cab - 0.4), (0, floor + hood_h / 2, -cab / 2 - 0.2), body),
-            mesh("box", (W - 0.7, 0.2, L - cab - 0.6), (0, floor + hood_h + 0.1, -cab / 2 - 0.2), roof),
-            mesh("box", (W + 0.04, 0.9, cab - 1.2), (0, floor + hull_h * 0.66, L / 2 - cab / 2), glass),
-            mesh("box", (W - 0.6, 0.9, 0.06), (0, floor + hull_h * 0.66, L / 2 + 0.02), glass),
-            mesh("box", (W + 0.05, 0.25, cab + 0.02), (0, floor + 0.3, L / 2 - cab / 2), trim),
-            mesh("box", (W - 0.75, 0.25, L - cab - 0.38), (0, floor + 0.3, -cab / 2 - 0.2), trim),
-            mesh("box", (W - 1.0, 0.5, 0.3), (0, floor + hood_h - 0.4, -L / 2 + 0.2), trim),
-        ]
-        if style == "mountain":  # a snow plough and a roof light
-            parts += [
-                mesh("box", (W - 0.2, 0.7, 0.6), (0, 0.65, L / 2 + 0.3), trim),
-                mesh("box", (W - 1.0, 0.45, 0.5), (0, 0.55, L / 2 + 0.75), trim),
-                mesh("box", (0.6, 0.3, 0.4), (0, H + 0.45, L / 2 - 0.8), light),
-            ]
-    else:  # bullet: a long low hull and a stepped nose
-        nose = 3.2
-        parts += [
-            mesh("box", (W, hull_h - 0.3, L - nose), (0, floor + (hull_h - 0.3) / 2, -nose / 2), body),
-            mesh("box", (W - 0.3, hull_h - 0.9, nose * 0.55), (0, floor + (hull_h - 0.9) / 2, L / 2 - nose * 0.725), body),
-            mesh("box", (W - 0.9, hull_h - 1.7, nose * 0.45), (0, floor + (hull_h - 1.7) / 2, L / 2 - nose * 0.225), body),
-            mesh("box", (W - 0.5, 0.6, 0.9), (0, floor + hull_h - 1.05, L / 2 - nose + 0.1), glass),
-            mesh("box", (W + 0.04, 0.7, L - nose - 1.5), (0, floor + hull_h * 0.6, -nose / 2), glass),
-            mesh("box", (W + 0.05, 0.3, L - 0.56), (0, floor + 0.35, -0.3), trim),
-            mesh("box", (W - 0.5, 0.25, L - nose - 0.6), (0, H - 0.15, -nose / 2), roof),
-        ]
-    for x in (-1, 1):
-        parts.append(mesh("box", (0.4, 0.28, 0.08), (x * (W / 2 - 0.55), floor + 0.35, L / 2 + 0.05), light))
-    return parts
-
-
 # Carriages behind every engine: each keeps its gap behind the engine on the engine's
 # own path (PathTrailer), so the train bends round the curves car by car.
 CARRIAGES = 2
@@ -113,30 +52,21 @@ COUPLING = 1.2
 
 
 def carriage(t, index):
-    L, W, H = t["length"], t["width"], t["height"]
-    body, trim, roof = t["colors"]["body"], t["colors"]["trim"], t["colors"]["roof"]
-    floor, glass = 1.35, "#1b263b"
-    hull_h = H - floor
+    L = t["length"]
     car_l = L - 1.0
     gap = L / 2 + COUPLING + car_l / 2 + (index - 1) * (car_l + COUPLING)
-    axle_z = [car_l / 2 - 2.4, car_l / 2 - 1.4, -(car_l / 2 - 1.4), -(car_l / 2 - 2.4)]
-    parts = [
-        mesh("box", (W - 0.6, 0.5, car_l - 1.2), (0, 1.1, 0), "#2b2b2b"),
-        mesh("box", (W, hull_h, car_l), (0, floor + hull_h / 2, 0), body),
-        mesh("box", (W - 0.4, 0.35, car_l - 0.8), (0, H + 0.17, 0), roof),
-        mesh("box", (W + 0.04, 0.8, car_l - 2.0), (0, floor + hull_h * 0.62, 0), glass),
-        mesh("box", (W + 0.05, 0.22, car_l + 0.02), (0, floor + hull_h * 0.3, 0), trim),
-    ]
+    axle_z = [car_l / 2 - 3.0, car_l / 2 - 1.8, -(car_l / 2 - 1.8), -(car_l / 2 - 3.0)]
     # The follow camera watches the last car, so the whole train is in view ahead of it.
-    tag = "PlayerTail" if index == CARRIAGES else None
+    last = index == CARRIAGES
+    tag = "PlayerTail" if last else None
     return obj(f"Car{index}", position=(0, 0, -gap), tag=tag, components=[
-        comp("PathTrailer", leader="/", gap=n3(gap)), *parts,
-    ], children=[wheels((-0.75, 0.75), axle_z, 0.72, 0.9, 0.22)])
+        comp("PathTrailer", leader="/", gap=n3(gap)), carriage_model(t, car_l, last),
+    ], children=running_gear([(z, 0.45) for z in axle_z]))
 
 
 def train_template(t):
     L, W, H = t["length"], t["width"], t["height"]
-    axle_z = [L / 2 - 3.0, L / 2 - 1.8, -(L / 2 - 1.8), -(L / 2 - 3.0)]
+    shape, axles = engine_model(t)
     body = obj("Body", components=[
         comp("Animator", parameters={"Crashed": 0}, clips=[
             {"name": "Running", "parameter": "Crashed", "value": 0, "duration": 0.2, "property": "rotation",
@@ -148,8 +78,8 @@ def train_template(t):
             {"name": "CrashJackknife", "parameter": "Crashed", "value": 3, "duration": 0.6, "property": "rotation",
              "from": [0, 0, 0], "to": [4, 16, 0]},
         ]),
-        *train_body(t),
-    ], children=[wheels((-0.75, 0.75), axle_z, 0.72, 0.9, 0.22)])
+        shape,
+    ], children=running_gear(axles))
     # Just ahead of the box, so the look-ahead ray starts outside the train, and low
     # enough that the ray meets a car (the lowest vehicle is 1.5 units tall).
     smoke_z, smoke_y = L / 2 + 0.8, 1.0
@@ -175,6 +105,7 @@ def train_template(t):
             obj("Smoke", active=False, position=(0, smoke_y, smoke_z), components=[
                 comp("ParticleSystem", loop=True, duration=1, rate=24, lifetime=1.8, speed=1.2, size=1.4, spread=35,
                      color="#5c5c5ccc", endColor="#bdbdbd00", gravity=-2.5, maxParticles=60)]),
+            *exhaust(t),
             *[carriage(t, i) for i in range(1, CARRIAGES + 1)],
         ])
 

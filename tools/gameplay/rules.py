@@ -34,6 +34,10 @@ FIREWORK_TEMPLATE = "templates/effects/firework.json"
 CAMERA_DISTANCE = 20.0    # the follow camera, behind and above the train (portrait screens)
 CAMERA_HEIGHT = 8.0
 CASH_POINT = (6.0, 8.0, 12.0)  # where the finish effects appear, beside the line past the finish
+# The finish cash is staged this far before the line: it is collected 0.1 s of real
+# time after it appears, and so must be counted before the finish pays the run out.
+CASH_LEAD = 30.0
+CASH_LEAD_SECONDS = 0.25  # the collection's 0.1 s, a long web frame (0.1 s) and room to spare
 
 # The HUD's effect periods: each ring's running clip times its effect and ends it.
 BOOST_SECONDS = 5.0

@@ -165,14 +165,16 @@ def run_scenario(level, trains):
         expect({"field": "totalMoney", "object": {"type": "LootManager"}}, equals=coins + fares + 100,
                comment=f"every coin on the track ({coins}), the fares ({fares}) and the finish cash (100)"),
         expect({"text": "/HUD/Money"}, equals=f"${coins + fares + 100}"),
-        expect({"store": "Currency"}, equals=coins + fares, comment="paid at the finish, before the finish cash arrives"),
+        expect({"store": "Currency"}, equals=coins + fares + 100,
+               comment="the finish cash is counted before the finish pays the run out"),
         expect({"text": "/LevelComplete/Panel/Banner"}, equals=f"Level {n} \nClear!"),
         expect({"text": "/LevelComplete/Panel/Levels/Current"}, equals=str(n)),
         expect({"text": "/LevelComplete/Panel/Levels/Next"}, equals=str(n + 1)),
-        expect({"text": "/LevelComplete/Panel/CashEarned"}, equals=str(coins + fares)),
+        expect({"text": "/LevelComplete/Panel/CashEarned"}, equals=str(coins + fares + 100),
+               comment="what the HUD showed"),
         expect({"count": {"name": "Firework(Clone)"}}, greater=0, comment="fireworks over the finish"),
         {"click": "/LevelComplete/Panel/DoubleCash"},
-        expect({"store": "Currency"}, equals=2 * (coins + fares) + 100, comment="the run's cash once more"),
+        expect({"store": "Currency"}, equals=2 * (coins + fares + 100), comment="the run's cash once more"),
         expect({"field": "interactable", "object": "/LevelComplete/Panel/DoubleCash", "component": "Button"},
                equals=False, comment="the double-cash control works once"),
         expect({"log": "did not load"}, equals=False),
@@ -187,21 +189,29 @@ def run_scenario(level, trains):
 
 
 def crash_scenario(level, trains):
-    """Level 1: a vehicle is put in the train's way, the train crashes, revives, crashes
-    again and the player declines: the game-over screen's controls do their jobs."""
+    """Level 1: a vehicle is put in the train's way and the train crashes; the player
+    pauses at once, so the wreck stays where it hit; the game-over screen offers the
+    revive, and the revive restores the train without a second crash; a second crash
+    is declined, which freezes the game and pays the run's cash."""
     n = level["n"]
     ti = LEVEL_TRAIN.get(n, 0)
     train = trains[ti]
     trace, _ = level["runs"][ti]
     spline = level["spline"]
+    step = train["maxSpeed"] * DT  # units a frame at full throttle
     seen_frame = 3 * FPS
     ahead = spline.point(trace[seen_frame] + train["length"] / 2 + 12.0)
     hit_frame = seen_frame + 1
     first = spline.point(trace[hit_frame] + 2.0)
-    # The train runs on for 0.5 s of real time after the contact, then every tween halts.
-    halt = trace[min(hit_frame + 1 + FPS // 2, len(trace) - 1)]
+    # The pause comes a frame after the contact; from then the train stands.
+    stand = trace[hit_frame + 1]
+    # After the revive the train drives on at the throttle it had (full): two frames.
+    second_d = stand + 2 * step + 2.0
+    # Unpaused, the train runs on for 0.5 s of real time after the contact, then every tween halts.
+    halt = stand + (3 + FPS // 2) * step
     body = f"/{train['name']}(Clone)/Body"
     smoke = f"/{train['name']}(Clone)/Smoke"
+    over = "/GameOver/Panel"
     steps = [
         {"store": {"LevelUnlocked": n, "Currency": 500}},
         {"load": "GamePlay"},
@@ -217,36 +227,52 @@ def crash_scenario(level, trains):
         expect({"anim": body, "param": "Crashed"}, greater=0, less=4, comment="one of the three crash animations"),
         expect(player_field("enabled", "BoxCollider"), equals=False, comment="no second contact meanwhile"),
         expect({"active": smoke}, equals=True),
-        {"run": 2.3},
+        {"click": "/HUD/TopBar/Pause", "comment": "the player pauses at once: nothing moves, the wreck stays put"},
+        expect({"timeScale": True}, equals=0),
+        {"run": 2.2},
         expect(canvas_drawing("/GameOver"), equals=False),
         {"run_until": {"read": canvas_drawing("/GameOver"), "equals": True}, "timeout": 0.5,
-         "comment": "the game-over screen 2.5 s after the contact"},
-        expect({"active": "/GameOver/Panel/ReviveBox"}, equals=True),
+         "comment": "the game-over screen 2.5 s of real time after the contact, paused or not"},
+        expect({"active": f"{over}/ReviveBox"}, equals=True),
+        expect({"text": f"{over}/Levels/Current"}, equals=str(n), comment="the run's level from the start"),
+        expect({"text": f"{over}/Levels/Next"}, equals=str(n + 1)),
+        expect({"text": f"{over}/CashEarned"}, equals="$0   CASH EARNED"),
+        expect({"text": f"{over}/Balance"}, equals="500"),
         expect(canvas_drawing("/HUD"), equals=False),
         expect({"field": "gameStarted", "object": {"type": "GameManager"}}, equals=False),
-        expect({"position": {"tag": "Player"}}, near=v3(spline.point(halt)), tolerance=3,
-               comment="the train halted 0.5 s after the contact"),
-        {"click": "/GameOver/Panel/ReviveBox/Revive"},
+        expect({"position": {"tag": "Player"}}, near=v3(spline.point(stand)), tolerance=1.5,
+               comment="the train stands where the pause caught it"),
+        {"click": f"{over}/ReviveBox/Revive"},
+        expect({"timeScale": True}, equals=1, comment="a revive resumes the run, though the player had paused"),
+        expect({"listener": "paused"}, equals=False),
+        expect({"active": "/HUD/PausePanel"}, equals=False, comment="and closes the pause panel"),
+        expect({"field": "paused", "object": "/HUD", "component": "GamePlayCanvas"}, equals=False),
         expect(canvas_drawing("/GameOver"), equals=False),
         expect(canvas_drawing("/HUD"), equals=True),
         expect({"field": "gameStarted", "object": {"type": "GameManager"}}, equals=True),
+        {"frames": 2},
+        expect(player_field("enabled", "BoxCollider"), equals=True,
+               comment="the wreck went before it could touch the train again: no second crash"),
         expect({"anim": body, "param": "Crashed"}, equals=0),
-        expect(player_field("enabled", "BoxCollider"), equals=True),
         expect({"active": smoke}, equals=False),
-        {"set": {"position": {"type": "TrafficVeh"}}, "value": v3(spline.point(halt + 2.0)),
-         "comment": "a second vehicle in the way, where the train stands"},
+        {"set": {"position": {"type": "TrafficVeh"}}, "value": v3(spline.point(second_d)),
+         "comment": "a second vehicle in the way, where the train is"},
         {"frames": 1},
         expect(player_field("enabled", "BoxCollider"), equals=False, comment="the second crash"),
-        {"run_until": {"read": canvas_drawing("/GameOver"), "equals": True}, "timeout": 3},
-        {"click": "/GameOver/Panel/ReviveBox/NoThanks"},
+        {"run": 2.3},
+        expect(canvas_drawing("/GameOver"), equals=False),
+        {"run_until": {"read": canvas_drawing("/GameOver"), "equals": True}, "timeout": 0.5},
+        expect({"position": {"tag": "Player"}}, near=v3(spline.point(halt)), tolerance=3,
+               comment="unpaused, the train halted 0.5 s after the contact"),
+        {"click": f"{over}/ReviveBox/NoThanks"},
         expect({"timeScale": True}, equals=0, comment="declining freezes the game"),
         expect({"listener": "paused"}, equals=True),
-        expect({"active": "/GameOver/Panel/ReviveBox"}, equals=False),
+        expect({"active": f"{over}/ReviveBox"}, equals=False),
         expect({"store": "Currency"}, equals=500, comment="no coins were reached: nothing is paid"),
-        expect({"text": "/GameOver/Panel/CashEarned"}, equals="$0   CASH EARNED"),
-        expect({"text": "/GameOver/Panel/Balance"}, equals="500"),
-        expect({"text": "/GameOver/Panel/Levels/Current"}, equals=str(n)),
-        {"click": "/GameOver/Panel/MainMenu", "frames": 2},
+        expect({"text": f"{over}/CashEarned"}, equals="$0   CASH EARNED"),
+        expect({"text": f"{over}/Balance"}, equals="500"),
+        expect({"text": f"{over}/Levels/Current"}, equals=str(n)),
+        {"click": f"{over}/MainMenu", "frames": 2},
         expect({"scene": True}, equals="MainMenu"),
     ]
     first_coin = min(d for d, v in level["coin_list"])
@@ -254,9 +280,10 @@ def crash_scenario(level, trains):
         raise DataError(f"level {n}: the crash scenario assumes no coin before {halt:.0f} units")
     return {
         "comment": (f"Generated by tools/build_gameplay.py from assets/levels/levels.json. Level {n}: a vehicle is put "
-                    "in the train's way, the train crashes and the game-over screen offers the revive; the revive "
-                    "restores the train; a second crash is declined, which freezes the game and pays the run's cash; "
-                    "the main-menu control leaves the level."),
+                    "in the train's way and the train crashes; the player pauses at once; the game-over screen "
+                    "shows the run and offers the revive; the revive resumes the run without a second crash on the "
+                    "wreck; a second crash is declined, which freezes the game and pays the run's cash; the "
+                    "main-menu control leaves the level."),
         "fps": FPS, "steps": steps}
 
 

@@ -72,8 +72,11 @@ def screens():
             obj("ReviveBox", active=False, components=[rect((0.1, 0.44), (0.9, 0.76)), comp("Image", color="#5a2e2e")],
                 children=[
                 label("Question", (0.5, 0.2), (440, 50), "REVIVE AND CARRY ON?", 30),
+                # A pause taken during the crash ends with the revive: the resume button
+                # of an open pause panel is pressed too (a closed panel's button does nothing).
                 button("Revive", (0.5, 0.5), (360, 64), "REVIVE", "#2a9d8f", [
-                    {"target": "/GameManager", "component": "GameManager", "op": "PlayerRevive"}]),
+                    {"target": "/GameManager", "component": "GameManager", "op": "PlayerRevive"},
+                    {"target": "/HUD/PausePanel/Window/Resume", "component": "Button", "op": "Press"}]),
                 button("NoThanks", (0.5, 0.8), (360, 56), "NO THANKS", "#6c757d", [
                     {"target": "/GameOver", "component": "LevelFailCanvas", "op": "NoReward"}], 26),
             ]),

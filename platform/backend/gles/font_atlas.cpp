@@ -109,18 +109,8 @@ bool FontAtlas::Place(uint32_t codepoint, glm::vec2& pen, float scale, GlyphQuad
   return g->x1 > g->x0;
 }
 
-uint32_t NextCodepoint(const std::string& text, size_t& at) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char c = byte(at++);
-  if (c < 0x80) return c;
-  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
-  if (extra < 0) return 0xFFFD;
-  uint32_t cp = c & (0x3F >> extra);
-  for (int i = 0; i < extra; ++i) {
-    if (at >= text.size() || (byte(at) & 0xC0) != 0x80) return 0xFFFD;
-    cp = (cp << 6) | (byte(at++) & 0x3F);
-  }
-  return cp;
+FontMetricsView FontAtlas::Metrics() const {
+  return {[this](uint32_t codepoint) { return Advance(codepoint, 1.0f); }, pixelHeight, ascent, descent};
 }
 
 }  // namespace ml

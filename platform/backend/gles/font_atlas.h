@@ -9,6 +9,8 @@
 #include <GLES3/gl3.h>
 #include <glm/glm.hpp>
 
+#include "platform/ui/text_layout.h"
+
 namespace ml {
 
 // One glyph placed on a line: the rectangle (y down) and its atlas coordinates.
@@ -41,6 +43,8 @@ class FontAtlas {
   bool Place(uint32_t codepoint, glm::vec2& pen, float scale, GlyphQuad& out) const;
   float Advance(uint32_t codepoint, float scale) const;
   float BakedHeight() const { return pixelHeight; }
+  // The metrics text is set by (valid while the atlas lives).
+  FontMetricsView Metrics() const;
   float Ascent() const { return ascent; }    // baked pixels above the baseline
   float Descent() const { return descent; }  // baked pixels below it (positive)
   glm::vec2 WhiteUv() const { return whiteUv; }
@@ -66,9 +70,5 @@ class FontAtlas {
   glm::vec2 whiteUv{0.0f};
   glm::vec4 discUv{0.0f};
 };
-
-// The next code point of UTF-8 `text` from `at` (moved past it); malformed bytes
-// read as U+FFFD.
-uint32_t NextCodepoint(const std::string& text, size_t& at);
 
 }  // namespace ml

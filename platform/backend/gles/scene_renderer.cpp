@@ -22,6 +22,7 @@
 #include "platform/render/directional_light.h"
 #include "platform/render/mesh_data.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/model.h"
 #include "platform/render/road_renderer.h"
 #include "platform/render/track_renderer.h"
 #include "platform/ui/text_mesh.h"
@@ -60,8 +61,11 @@ void main() {
   vec3 n = normalize(uNormalMatrix * aNormal);
   // Two-sided: a face seen from behind is lit as its other side.
   if (dot(n, uCameraPos - world.xyz) < 0.0) n = -n;
-  vec4 base = uColor * aColor;
-  vColor = vec4(base.rgb * (uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0)), base.a);
+  // Alpha above 1 marks a part that shines by itself (a lamp): it skips the light.
+  float glow = clamp(aColor.a - 1.0, 0.0, 1.0);
+  vec4 base = uColor * vec4(aColor.rgb, min(aColor.a, 1.0));
+  vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+  vColor = vec4(base.rgb * mix(light, vec3(1.0), glow), base.a);
   gl_Position = uViewProj * world;
 }
 )";
@@ -167,6 +171,7 @@ RectTransform* NearestRect(SceneObject* o) {
 
 SceneRenderer::~SceneRenderer() {
   for (auto& [name, mesh] : primitives) Release(mesh);
+  for (auto& [model, mesh] : models) Release(mesh);
   for (auto& [owner, mesh] : pathMeshes) Release(mesh);
   if (skyVao) glDeleteVertexArrays(1, &skyVao);
   if (targetFbo) glDeleteFramebuffers(1, &targetFbo);
@@ -242,6 +247,12 @@ const SceneRenderer::GpuMesh* SceneRenderer::Primitive(const std::string& name) 
     return nullptr;
   }
   return &(primitives[name] = Upload(data));
+}
+
+const SceneRenderer::GpuMesh* SceneRenderer::ModelMesh(const Model& model) {
+  auto it = models.find(&model);
+  if (it != models.end()) return &it->second;
+  return &(models[&model] = Upload(model.mesh));
 }
 
 void SceneRenderer::Release(PathMesh& m) {
@@ -419,16 +430,16 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   std::vector<Queued> opaque, blended;
   for (MeshRenderer* mr : engine.FindComponents<MeshRenderer>()) {
     if (!mr->Enabled()) continue;
-    const GpuMesh* mesh = Primitive(mr->primitive);
+    const GpuMesh* mesh = mr->model ? ModelMesh(*mr->model) : Primitive(mr->primitive);
     if (!mesh || !mesh->count) continue;
     const glm::mat4 model = glm::scale(glm::translate(mr->Owner().WorldMatrix(), mr->offset), mr->size);
-    // Every primitive fits in the unit cube round its origin.
-    const float radius =
-        0.5f * glm::length(glm::vec3(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                     glm::length(glm::vec3(model[2]))));
-    if (!frustum.Sees(glm::vec3(model[3]), radius)) continue;
-    (mr->color.w < 0.999f ? blended : opaque)
-        .push_back({mesh, model, mr->color, glm::length(glm::vec3(model[3]) - cameraPos)});
+    const glm::vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                          glm::length(glm::vec3(model[2])));
+    // Every primitive fits in the unit cube round its origin; a model carries its own sphere.
+    const glm::vec3 centre = mr->model ? glm::vec3(model * glm::vec4(mr->model->centre, 1.0f)) : glm::vec3(model[3]);
+    const float radius = mr->model ? mr->model->radius * std::max({scale.x, scale.y, scale.z}) : 0.5f * glm::length(scale);
+    if (!frustum.Sees(centre, radius)) continue;
+    (mr->color.w < 0.999f ? blended : opaque).push_back({mesh, model, mr->color, glm::length(centre - cameraPos)});
   }
   // Near to far, so that the software renderer's depth test skips the hidden
   // parts of what comes later (a level's ground, centred far off, comes last).
@@ -469,14 +480,17 @@ void SceneRenderer::DrawEffects(Engine& engine, const glm::mat4& view, const glm
   const glm::vec4 disc = font.DiscUv();
   for (ParticleSystem* ps : engine.FindComponents<ParticleSystem>()) {
     if (!ps->Enabled()) continue;
-    const float half = std::max(ps->size, 0.0f) * 0.5f;
+    const float startHalf = std::max(ps->size, 0.0f) * 0.5f;
+    const float endHalf = ps->endSize >= 0.0f ? ps->endSize * 0.5f : startHalf;
     const float life = ps->lifetime > 1e-4f ? ps->lifetime : 1.0f;
     const std::vector<Particle>& particles = ps->Particles();
     for (size_t i = 0; i < particles.size(); ++i) {
       // Every particle whose share crosses a whole step is drawn: `fraction` of them, evenly spread.
       if (std::floor(static_cast<float>(i + 1) * fraction) == std::floor(static_cast<float>(i) * fraction)) continue;
       const Particle& p = particles[i];
-      const glm::vec4 c = glm::mix(ps->color, ps->endColor, std::clamp(p.age / life, 0.0f, 1.0f));
+      const float t = std::clamp(p.age / life, 0.0f, 1.0f);
+      const glm::vec4 c = glm::mix(ps->color, ps->endColor, t);
+      const float half = startHalf + (endHalf - startHalf) * t;
       const glm::vec3 r = right * half, u = up * half;
       batch.Quad(p.position - r + u, p.position + r + u, p.position + r - u, p.position - r - u, {disc.x, disc.y},
                  {disc.z, disc.w}, c);
@@ -510,63 +524,16 @@ void SceneRenderer::DrawEffects(Engine& engine, const glm::mat4& view, const glm
 
 void SceneRenderer::DrawText(const std::string& text, const glm::vec4& rect, const glm::vec4& clip, float pixelSize,
                              int alignment, const glm::vec4& color) {
-  if (!font.HasGlyphs() || text.empty() || !(pixelSize > 0.0f)) return;
-  const float s = pixelSize / font.BakedHeight();
-  const float lineHeight = (font.Ascent() + font.Descent()) * s * 1.1f;
-  // Lines: breaks at "\n" and, where the rectangle is too narrow, at spaces.
-  std::vector<std::string> lines;
-  std::string line, word;
-  float lineWidth = 0.0f, wordWidth = 0.0f;
-  auto measure = [&](const std::string& t) {
-    float w = 0.0f;
-    for (size_t at = 0; at < t.size();) w += font.Advance(NextCodepoint(t, at), s);
-    return w;
-  };
-  auto flushWord = [&]() {
-    if (!line.empty() && rect.z > 0.0f && lineWidth + wordWidth > rect.z) {
-      lines.push_back(line);
-      line.clear();
-      lineWidth = 0.0f;
-      while (!word.empty() && word[0] == ' ') {
-        word.erase(0, 1);
-        wordWidth = measure(word);
-      }
-    }
-    line += word;
-    lineWidth += wordWidth;
-    word.clear();
-    wordWidth = 0.0f;
-  };
-  for (size_t at = 0; at < text.size();) {
-    const size_t start = at;
-    const uint32_t cp = NextCodepoint(text, at);
-    if (cp == '\n') {
-      flushWord();
-      lines.push_back(line);
-      line.clear();
-      lineWidth = 0.0f;
-      continue;
-    }
-    if (cp == ' ') flushWord();
-    word += text.substr(start, at - start);
-    wordWidth += font.Advance(cp, s);
-  }
-  flushWord();
-  lines.push_back(line);
-
-  const float total = lineHeight * static_cast<float>(lines.size());
-  float baseline = rect.y + (rect.w - total) * 0.5f + font.Ascent() * s * 1.05f;
-  for (const std::string& l : lines) {
-    const float w = measure(l);
-    const float x = alignment == 0 ? rect.x : alignment == 2 ? rect.x + rect.z - w : rect.x + (rect.z - w) * 0.5f;
-    glm::vec2 pen(x, baseline);
-    for (size_t at = 0; at < l.size();) {
+  if (!font.HasGlyphs()) return;
+  const TextSetting set = SetText(text, rect, pixelSize, alignment, font.Metrics());
+  for (const TextLine& l : set.lines) {
+    glm::vec2 pen(l.x, l.baseline);
+    for (size_t at = 0; at < l.text.size();) {
       GlyphQuad q;
-      if (!font.Place(NextCodepoint(l, at), pen, s, q)) continue;
+      if (!font.Place(NextCodepoint(l.text, at), pen, set.scale, q)) continue;
       if (!ClipRect(q.min, q.max, q.uvMin, q.uvMax, clip)) continue;
       batch.Quad({q.min, 0}, {q.max.x, q.min.y, 0}, {q.max, 0}, {q.min.x, q.max.y, 0}, q.uvMin, q.uvMax, color);
     }
-    baseline += lineHeight;
   }
 }
 
@@ -655,7 +622,8 @@ void SceneRenderer::DrawUi(Engine& engine, int width, int height) {
       if (color.w > 0.0f) DrawImage(*image, r, rt->clipRect, color);
     }
     if (Text* text = o->GetComponent<Text>(); text && text->Enabled())
-      DrawText(text->text, r, rt->clipRect, text->fontSize * rt->unitScale.y, text->alignment, text->color);
+      DrawText(text->text, r, rt->clipRect, text->SizeOn(width, height) * rt->unitScale.y, text->alignment,
+               text->color);
   }
   drawCalls += batch.End();
   glDisable(GL_BLEND);

@@ -23,6 +23,7 @@ namespace ml {
 class Engine;
 class Component;
 class Image;
+class Model;
 struct MeshData;
 
 // Draws a frame of the engine with OpenGL ES 3.0 (shaders in GLSL ES 3.00, so
@@ -74,6 +75,7 @@ class SceneRenderer {
   GpuMesh Upload(const MeshData& data);
   static void Release(GpuMesh& mesh);
   const GpuMesh* Primitive(const std::string& name);
+  const GpuMesh* ModelMesh(const Model& model);
   const std::vector<CellMesh>& PathMeshFor(const Component& owner, uint64_t signature, uint64_t frame,
                                            const std::function<void(MeshData&)>& build);
   static void Release(PathMesh& mesh);
@@ -101,6 +103,8 @@ class SceneRenderer {
   } skyU;
   std::map<std::string, GpuMesh> primitives;
   std::set<std::string> unknownPrimitives;
+  // Models live as long as the asset store, which outlives the renderer's frames.
+  std::unordered_map<const Model*, GpuMesh> models;
   std::unordered_map<const Component*, PathMesh> pathMeshes;
   // Off-screen target for the 3D part below full resolution.
   GLuint targetFbo = 0, targetColor = 0, targetDepth = 0;

@@ -18,6 +18,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/backend/desktop_app.h"
+#include "platform/backend/font_metrics.h"
 #include "platform/backend/gles/scene_renderer.h"
 #include "platform/backend/glfw/desktop_input.h"
 #include "platform/backend/glfw/frame_stats.h"
@@ -47,6 +48,12 @@ std::vector<unsigned char> ReadFontBytes(const Engine& engine) {
   Log::Warning("renderer: no font file found (looked for fonts/DejaVuSans.ttf); text is not drawn");
   return {};
 }
+
+}  // namespace
+
+bool LoadUiFontMetrics(const Engine& engine, FontMetrics& metrics) { return metrics.Load(ReadFontBytes(engine)); }
+
+namespace {
 
 // Window state the GLFW callbacks reach through the window's user pointer.
 struct WindowState {

@@ -132,4 +132,22 @@ TEST_F(CommandLineTest, ScriptsPassFailAndKeepTheStoreUnlessFresh) {
   EXPECT_NE(r.output.find("cannot read"), std::string::npos) << r.output;
 }
 
+// Bytes that are not UTF-8 (cut mid-character, binary) fail the script with a
+// message, never an abort: the message shows them escaped.
+TEST_F(CommandLineTest, ScriptsWithBytesThatAreNotUtf8FailWithAMessage) {
+  const char* scripts[] = {
+      "{\"steps\": [\xc3\xa9]}",
+      "{\"steps\": [{\"run\": \"\xff\"}]}",
+      "{\"steps\": [{\"bogus\xc3\": 1}]}",
+      "\xfe\xff{",
+  };
+  for (const char* text : scripts) {
+    const Result r = Mainline("--headless --script " + Script("bytes.json", text) + " --fresh " + DataDir());
+    EXPECT_EQ(r.status, 1) << text << "\n" << r.output;
+    EXPECT_NE(r.output.find("{\"result\":\"failed\""), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("malformed JSON at byte"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\\\\x"), std::string::npos) << r.output;
+  }
+}
+
 }  // namespace

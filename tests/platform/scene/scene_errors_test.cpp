@@ -3,8 +3,12 @@
 //
 // Bad scene data: each fault is reported with the file and the JSON path, and the load
 // fails without building anything, so the current scene keeps running untouched.
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +88,11 @@ TEST_F(SceneErrorsTest, EachFaultNamesFileAndPathAndBuildsNothing) {
        ": /objects/1/components/0/laps: expected an integer, found a number"},
       {"integer past 32 bits", R"({"name": "Bad", "components": [{"type": "SceneErrProbe", "laps": 3000000000}]})",
        ": /objects/1/components/0/laps: integer 3000000000 does not fit in 32 bits"},
+      {"integer past 64 bits, not -1",
+       R"({"name": "Bad", "components": [{"type": "SceneErrProbe", "laps": 18446744073709551615}]})",
+       ": /objects/1/components/0/laps: integer 18446744073709551615 does not fit in 32 bits"},
+      {"negative integer past 32 bits", R"({"name": "Bad", "components": [{"type": "SceneErrProbe", "laps": -2147483649}]})",
+       ": /objects/1/components/0/laps: integer -2147483649 does not fit in 32 bits"},
       {"bad colour", R"({"name": "Bad", "components": [{"type": "SceneErrProbe", "tint": "#12345g"}]})",
        ": /objects/1/components/0/tint: expected a colour"},
       {"enabled not a boolean", R"({"name": "Bad", "components": [{"type": "SceneErrProbe", "enabled": 1}]})",
@@ -154,6 +163,44 @@ TEST_F(SceneErrorsTest, EveryFaultOfAFileIsReported) {
   EXPECT_TRUE(Log::Contains("/objects/0/components/0/speed: expected a number"));
   EXPECT_TRUE(Log::Contains("/objects/0/components/0/other: no object at path \"/Gone\""));
   EXPECT_TRUE(Log::Contains("/objects/1/components/0/type: unknown component type \"Nope\""));
+}
+
+// `depth` objects, each the only child of the one before.
+std::string Nested(int depth, const std::string& innermost = R"({"name": "Leaf"})") {
+  std::string s;
+  for (int i = 1; i < depth; ++i) s += R"({"name": "N", "children": [)";
+  s += innermost;
+  for (int i = 1; i < depth; ++i) s += "]}";
+  return s;
+}
+
+TEST_F(SceneErrorsTest, DeepNestingIsRefusedWithItsPathInsteadOfOverflowingTheStack) {
+  EXPECT_TRUE(LoadSceneText("[" + Nested(64) + "]", "Deep64"));
+
+  std::string path = "/objects/0";
+  for (int i = 1; i < 65; ++i) path += "/children/0";
+  EXPECT_FALSE(LoadSceneText("[" + Nested(65) + "]", "Deep65"));
+  EXPECT_TRUE(Logged("Deep65", ": " + path + ": objects nest more than 64 deep"));
+
+  // Thousands deep (in objects or in a comment): refused before anything walks it.
+  EXPECT_FALSE(LoadSceneText("[" + Nested(30000) + "]", "Deep30000"));
+  EXPECT_TRUE(Logged("Deep30000", ": JSON at byte 3442 nests arrays and objects more than 256 deep"));
+  EXPECT_FALSE(LoadSceneText(R"([{"name": "A", "comment": )" + std::string(30000, '[') + std::string(30000, ']') + "}]",
+                             "DeepComment"));
+  EXPECT_TRUE(Logged("DeepComment", ": JSON at byte 291 nests arrays and objects more than 256 deep"));
+
+  // A template's objects count from the depth of the object that instances it.
+  const std::string rel = "templates/_generated_deep_" + std::to_string(::getpid()) + ".json";
+  {
+    std::ofstream out(test::TestAssetsDir() + "/" + rel);
+    out << Nested(10);
+  }
+  const bool deepInstanceLoaded =
+      LoadSceneText("[" + Nested(60, R"({"name": "Inst", "template": ")" + rel + R"("})") + "]", "DeepTemplate");
+  std::filesystem::remove(test::TestAssetsDir() + "/" + rel);
+  EXPECT_FALSE(deepInstanceLoaded);
+  EXPECT_TRUE(Logged("DeepTemplate", ""));
+  EXPECT_TRUE(Log::Contains(rel + ": /children/0/children/0/children/0/children/0/children/0: objects nest more than 64 deep"));
 }
 
 }  // namespace

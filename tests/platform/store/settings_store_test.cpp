@@ -178,6 +178,27 @@ TEST_F(SettingsStoreTest, TheFileIsReplacedOnlyAtEndFrameAndOnlyWhenSomethingCha
   EXPECT_FALSE(fs::exists(dir / "settings.txt.tmp"));
 }
 
+TEST_F(SettingsStoreTest, ALinkPlantedUnderATemporaryNameIsNeverWrittenThrough) {
+  SettingsStore store;
+  store.Open(dir.string());
+  store.SetInt("Currency", 5);
+  store.Flush();
+  const fs::path victim = dir / "victim";
+  WriteText(victim, "precious");
+  fs::create_symlink(victim, dir / "settings.txt.tmp");
+
+  store.SetInt("Currency", 7);
+  store.Flush();
+  EXPECT_EQ(ReadText(victim), "precious");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "settings.txt.tmp")));
+  EXPECT_FALSE(fs::is_symlink(Main()));
+  SettingsStore other;
+  other.Open(dir.string());
+  EXPECT_EQ(other.GetInt("Currency"), 7);
+  EXPECT_EQ(ReadText(Good()), ReadText(Main()));
+  EXPECT_EQ(ReadText(victim), "precious");
+}
+
 TEST_F(SettingsStoreTest, LoadKeepsAGoodCopyAndDropsAnUnfinishedWrite) {
   WriteText(Main(), "mainline-settings 1\nint LevelUnlocked 4\nend 1\n");
   WriteText(dir / "settings.txt.tmp", "mainline-settings 1\nint LevelUnlocked 5\nint Cur");

@@ -53,6 +53,20 @@ TEST_F(AxisHoldButtonTest, HoldsTheAxisUntilReleasedOrSwitchedOff) {
   }
 }
 
+TEST_F(AxisHoldButtonTest, AHeldThrottleStaysHeldWhenTheScreenTurns) {
+  LoadPedal();
+  ui->PointerDown({1100, 500});
+  Frames(1);
+  // The phone turns: the pedal moves away from under the finger, which stays down.
+  engine->screenWidth = 720;
+  engine->screenHeight = 1280;
+  Frames(3);
+  EXPECT_EQ(Throttle(), 1.0f);
+  ui->PointerUp({1100, 500});
+  Frames(1);
+  EXPECT_EQ(Throttle(), 0.0f);
+}
+
 TEST_F(AxisHoldButtonTest, TwoFingersAndHiddenCanvas) {
   LoadPedal();
   engine->axes.Set("Horizontal", 0.5f, "keys");

@@ -96,5 +96,66 @@ TEST_F(LayoutTest, ScaleFactorMatchesWidthHeightOrBetween) {
   }
 }
 
+TEST_F(LayoutTest, FitShorterSideKeepsAUnitsSizeInBothOrientations) {
+  struct Case {
+    int width, height;
+    float scale;
+  };
+  // Reference 720 x 1120: the shorter side rules unless the longer side is too short.
+  const Case cases[] = {
+      {1080, 1920, 1.5f},   // 9:16 phone
+      {1920, 1080, 1.5f},   // the same phone turned
+      {1170, 2532, 1.625f},  // 9:19.5 phone
+      {2532, 1170, 1.625f},
+      {1536, 2048, 2048.0f / 1120.0f},  // 3:4 tablet: the longer side is what fits
+      {1024, 768, 1024.0f / 1120.0f},
+  };
+  Canvas canvas;
+  canvas.referenceSize = {720, 1120};
+  canvas.fitShorterSide = true;
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(canvas.ScaleFactor(c.width, c.height), c.scale) << c.width << "x" << c.height;
+}
+
+TEST_F(LayoutTest, LandscapeSetAndSafeInsets) {
+  // A button with a landscape set (lower right corner instead of top centre), a
+  // child hung off it, and a backdrop that bleeds under the insets.
+  const std::string turned = R"({"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+      "pivot": [0.5, 0], "position": [0, 10], "size": [200, 100], "landscape": true,
+      "landscapeAnchorMin": [1, 1], "landscapeAnchorMax": [1, 1], "landscapePivot": [1, 1],
+      "landscapePosition": [-10, -10], "landscapeSize": [300, 80]})";
+  const std::string backdrop = R"({"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+      "pivot": [0, 0], "size": [0, 0], "bleed": true})";
+  const std::string stretch = R"({"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+      "pivot": [0, 0], "size": [0, 0]})";
+  ASSERT_TRUE(LoadSceneText("[" + CanvasObj("C", 0, true, {Obj("Back", {backdrop}), Obj("Safe", {stretch}),
+                                                         Obj("Turn", {turned}, {Obj("Kid", {Rect(0, 0, 20, 20)})})}) +
+                            "]"));
+  auto rectOf = [this](const std::string& path) { return Find("/C/" + path)->GetComponent<RectTransform>()->screenRect; };
+  struct Case {
+    const char* name;
+    int width, height;
+    glm::vec4 insets, turn, safe;
+  };
+  const Case cases[] = {
+      {"portrait", 720, 1280, {0, 0, 0, 0}, {260, 10, 200, 100}, {0, 0, 720, 1280}},
+      {"landscape", 1280, 720, {0, 0, 0, 0}, {970, 630, 300, 80}, {0, 0, 1280, 720}},
+      {"portrait under a notch", 720, 1280, {0, 60, 0, 30}, {260, 70, 200, 100}, {0, 60, 720, 1190}},
+      {"landscape with the notch at the left", 1280, 720, {60, 0, 0, 20}, {970, 610, 300, 80}, {60, 0, 1220, 700}},
+      {"insets that leave no room count as none", 720, 1280, {400, 0, 400, 0}, {260, 10, 200, 100},
+       {0, 0, 720, 1280}},
+  };
+  for (const Case& c : cases) {
+    engine->screenWidth = c.width;
+    engine->screenHeight = c.height;
+    engine->safeInsets = c.insets;
+    ui->ForceLayout(*engine);
+    EXPECT_EQ(rectOf("Turn"), c.turn) << c.name;
+    EXPECT_EQ(rectOf("Turn/Kid"), glm::vec4(c.turn.x, c.turn.y, 20, 20)) << c.name;
+    EXPECT_EQ(rectOf("Safe"), c.safe) << c.name;
+    EXPECT_EQ(rectOf("Back"), glm::vec4(0, 0, c.width, c.height)) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace ml::test

@@ -1,6 +1,6 @@
 // Mainline. Copyright the Mainline developers.
 // Licensed under the MIT licence; see LICENSE.
-#include "core/register_game_types.h"
+#include "game/register_game_types.h"
 
 #include "core/game_manager.h"
 #include "core/level_complete_canvas.h"
