@@ -14,7 +14,8 @@
 //  - BM_BuildTeardown/K: building N objects with one behaviour (K=0), one collider (K=1)
 //    or one follower (K=2), then destroying them at the end of a frame, and building them
 //    again and unloading them with the scene; at 10,000 and at 100,000 in one run.
-//    Counters "ns_per_object_10k", "ns_per_object_100k" and "growth" (their ratio).
+//    Counters "ns_per_object_small" (10k), "ns_per_object_large" (100k) and "growth"
+//    (their ratio; linear is 1).
 #include <unistd.h>
 
 #include <chrono>
@@ -75,6 +76,17 @@ std::vector<glm::vec3> TrackPoints() {
   return points;
 }
 
+// The track's points are set before it first comes alive.
+Path* MakeTrack(Engine& engine, bool closed) {
+  SceneObject* track = engine.CreateObject("Track");
+  track->SetActive(false);
+  Path* path = track->AddComponent<Path>();
+  path->points = TrackPoints();
+  path->closed = closed;
+  track->SetActive(true);
+  return path;
+}
+
 float SpeedOf(size_t i) { return 8.0f + static_cast<float>(i % 23); }
 
 struct TableCursor {
@@ -109,10 +121,7 @@ void BM_PathFollow(benchmark::State& state) {
   const size_t count = static_cast<size_t>(state.range(0));
   Engine engine;
   SetUp(engine);
-  SceneObject* track = engine.CreateObject("Track");
-  Path* path = track->AddComponent<Path>();
-  path->points = TrackPoints();
-  path->closed = true;
+  Path* path = MakeTrack(engine, true);
   for (size_t i = 0; i < count; ++i) {
     auto* f = engine.CreateObject("Follower")->AddComponent<PathFollower>();
     f->loopMode = LoopMode::Loop;
@@ -161,12 +170,13 @@ struct Layout {
   std::vector<glm::vec3> halves;
 };
 
-// Colliders 2 to 6 units across within 12 units of a track along +z, at a density
-// that stays the same whatever the count: the track grows with it.
+// Colliders 2 to 6 units across within 12 units of a track along +z, one every 3
+// units of track whatever the count (the track grows with it), so each touches a
+// neighbour or two, as along a level.
 Layout TrackLayout(size_t count) {
   std::mt19937 random(99u);
   const auto uniform = [&random](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
-  const float trackLength = static_cast<float>(count) * 0.5f;
+  const float trackLength = static_cast<float>(count) * 3.0f;
   Layout out;
   for (size_t i = 0; i < count; ++i) {
     out.centers.emplace_back(uniform(-12.0f, 12.0f), uniform(0.0f, 3.0f), uniform(0.0f, trackLength));
@@ -276,7 +286,10 @@ BENCHMARK(BM_TriggerContacts)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmar
 // ---- building and tearing down ------------------------------------------------------
 
 void AddOne(Engine& engine, int kind, Path* path) {
+  // Spread along a line, so that the triggers do not all overlap one another.
+  static float along = 0.0f;
   SceneObject* o = engine.CreateObject("Thing");
+  o->SetPosition({0.0f, 0.0f, along += 3.0f});
   if (kind == 0) o->AddComponent<ScaleTicker>();
   if (kind == 1) o->AddComponent<BoxCollider>()->isTrigger = true;
   if (kind == 2) o->AddComponent<PathFollower>()->SetPath(path);
@@ -304,9 +317,8 @@ double BuildAndTearDown(int kind, size_t count) {
   Engine engine;
   SetUp(engine);
   engine.assets.SetRoot(EmptySceneFolder());
-  SceneObject* track = engine.CreateObject("Track");
-  Path* path = track->AddComponent<Path>();
-  path->points = TrackPoints();
+  Path* path = MakeTrack(engine, false);
+  SceneObject* track = &path->Owner();
   engine.MarkSurvivor(track);
   const auto start = Clock::now();
   std::vector<SceneObject*> made;
@@ -323,16 +335,21 @@ double BuildAndTearDown(int kind, size_t count) {
   return Seconds(start);
 }
 
+// MAINLINE_BENCH_SHORT set (the CI's run): a tenth of the counts.
+bool Short() { return std::getenv("MAINLINE_BENCH_SHORT") != nullptr; }
+
 void BM_BuildTeardown(benchmark::State& state) {
   const int kind = static_cast<int>(state.range(0));
+  const size_t smallCount = Short() ? 1000 : 10000;
+  const size_t largeCount = 10 * smallCount;
   double small = 0.0, large = 0.0;
   for (auto _ : state) {
-    small = BuildAndTearDown(kind, 10000);
-    large = BuildAndTearDown(kind, 100000);
+    small = BuildAndTearDown(kind, smallCount);
+    large = BuildAndTearDown(kind, largeCount);
   }
-  state.counters["ns_per_object_10k"] = small * 1e9 / 10000.0;
-  state.counters["ns_per_object_100k"] = large * 1e9 / 100000.0;
-  state.counters["growth"] = small > 0.0 ? (large / 100000.0) / (small / 10000.0) : 0.0;
+  state.counters["ns_per_object_small"] = small * 1e9 / static_cast<double>(smallCount);
+  state.counters["ns_per_object_large"] = large * 1e9 / static_cast<double>(largeCount);
+  state.counters["growth"] = small > 0.0 ? (large / static_cast<double>(largeCount)) / (small / static_cast<double>(smallCount)) : 0.0;
 }
 BENCHMARK(BM_BuildTeardown)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -163,6 +163,8 @@ SceneObject* Engine::CreateObject(const std::string& name, SceneObject* parent) 
   SceneObject* o = owned.get();
   o->adopted = true;
   o->sceneId = currentSceneId;
+  o->sceneOrder = ++nextSceneOrder;
+  SceneObject::Changed();
   objects.push_back(std::move(owned));
   if (parent) {
     o->parent = parent;
@@ -182,7 +184,11 @@ void Engine::Adopt(BuiltTree& tree, int sceneId) {
   }
   // The tree's top objects; a clone's may already hang under a parent of the scene.
   std::vector<SceneObject*> roots = tree.roots;
-  for (auto& o : tree.objects) objects.push_back(std::move(o));
+  for (auto& o : tree.objects) {
+    o->sceneOrder = ++nextSceneOrder;
+    objects.push_back(std::move(o));
+  }
+  SceneObject::Changed();
   tree.objects.clear();
   tree.roots.clear();
   // Hooks run parents first, in file order.
@@ -276,6 +282,7 @@ void Engine::ProcessDestruction() {
         CancelScheduled(*b, nullptr);
         Delist(*b);
       }
+      SceneObject::Changed();
       auto& list = o->components;
       list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
     }
@@ -298,6 +305,7 @@ void Engine::Compact() {
 
 void Engine::DestroyNow(SceneObject* object) {
   removedSomething = true;
+  SceneObject::Changed();
   // Deactivation hooks run first, as when the object is switched off.
   object->activeSelf = false;
   object->RefreshActive(false);

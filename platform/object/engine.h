@@ -200,6 +200,7 @@ class Engine {
   HookList frameHooks;
   HookList lateHooks;
   uint64_t nextHookSerial = 1;
+  uint64_t nextSceneOrder = 0;
   std::vector<Ref<Behaviour>> startQueue;
   std::vector<std::unique_ptr<RoutineEntry>> routines;
   std::vector<std::unique_ptr<ScheduledCall>> scheduled;

@@ -45,6 +45,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
     parent->Moved();
   }
   parent = newParent;
+  Changed();
   if (parent) {
     parent->children.push_back(this);
     parent->Moved();
@@ -140,6 +141,7 @@ void SceneObject::AttachComponent(Component* component, const TypeInfo& type) {
   component->owner = this;
   component->type = &type;
   components.emplace_back(component);
+  Changed();
   if (adopted) {
     Engine::Current().ComponentAttached(*component);
     if (activeInHierarchy) {
@@ -164,6 +166,7 @@ void SceneObject::RefreshActive(bool parentActive) {
   const bool now = activeSelf && parentActive && !destroyed;
   if (now == activeInHierarchy) return;
   activeInHierarchy = now;
+  Changed();
   // Components by index: a hook may add components to this object.
   for (size_t i = 0; i < components.size(); ++i) {
     Component* c = components[i].get();

@@ -68,6 +68,13 @@ class SceneObject : public Object {
   // largest over the object and its parents rises whenever its world pose may have.
   uint64_t PoseStamp() const { return poseStamp; }
   uint64_t WorldPoseStamp() const;
+  // Rises whenever any object moves, or is created, destroyed, re-parented, switched
+  // on or off, or gains, enables or disables a component: while both stay the same,
+  // a layout made from the scene still holds.
+  static uint64_t ChangeStamp() { return poseClock + structureClock; }
+  // Scene order: rises with each object the engine takes in, so it sorts as the
+  // engine's object list does.
+  uint64_t SceneOrder() const { return sceneOrder; }
 
   glm::mat4 WorldMatrix() const;
   glm::vec3 Position() const;
@@ -126,9 +133,12 @@ class SceneObject : public Object {
   void RefreshActive(bool parentActive);
   void RunCreateAndActivate();
   void Moved() { poseStamp = ++poseClock; }
+  static void Changed() { ++structureClock; }
 
   static inline uint64_t poseClock = 0;
+  static inline uint64_t structureClock = 0;
   uint64_t poseStamp = 0;
+  uint64_t sceneOrder = 0;
 
   SceneObject* parent = nullptr;
   std::vector<SceneObject*> children;

@@ -19,6 +19,7 @@ const Collider::Shape& Collider::WorldShape() {
   if (kind == Kind::Sphere) size.x = static_cast<const SphereCollider*>(this)->radius;
   if (shapeKnown && stamp == shapeStamp && center == shapeCenter && size == shapeSize) return shape;
   shapeKnown = true;
+  ++shapeSerial;
   shapeStamp = stamp;
   shapeCenter = center;
   shapeSize = size;

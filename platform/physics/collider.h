@@ -41,6 +41,12 @@ class Collider : public Component {
   static void Reflect(TypeBuilder<Collider>& b);
 
   int32_t worldSlot = -1;  // place on the physics service's list, kept by the list
+  // Rises each time the world shape is made anew.
+  uint64_t ShapeSerial() const { return shapeSerial; }
+  // The physics service's record of the pass this collider last took part in, and of
+  // its shape then.
+  uint64_t contactsPass = 0;
+  uint64_t contactsShape = 0;
 
  protected:
   explicit Collider(Kind k) : kind(k) {}
@@ -50,6 +56,7 @@ class Collider : public Component {
   Shape shape;
   bool shapeKnown = false;
   uint64_t shapeStamp = 0;
+  uint64_t shapeSerial = 0;
   glm::vec3 shapeCenter{0.0f};
   glm::vec3 shapeSize{0.0f};  // the box size, or the radius in x
 };

@@ -52,6 +52,7 @@ void PhysicsWorld::Remove(Collider& collider) { colliders.Remove(collider); }
 void PhysicsWorld::SceneUnloaded(Engine&) {
   colliders.Squeeze(true);
   touching.clear();
+  ++pass;  // survivors' pairs are tested afresh, as nothing is touching any more
 }
 
 // Each pair that overlaps now and did not at the previous phase is an entry; at
@@ -62,6 +63,7 @@ void PhysicsWorld::Contacts(Engine&) {
   // (sorted by id) come in the order of registration.
   colliders.Squeeze();
   const std::vector<Ref<Collider>>& list = colliders.Entries();
+  ++pass;
   broadPhase.Clear();
   for (uint32_t i = 0; i < list.size(); ++i) {
     Collider* c = list[i].Get();
@@ -69,6 +71,11 @@ void PhysicsWorld::Contacts(Engine&) {
     broadPhase.Add(i, c->WorldShape().bounds, c->isTrigger ? PairRole::Active : PairRole::Passive);
   }
   broadPhase.FindPairs(pairs);
+  // Same shape as in the last pass, which it took part in: its pairs overlap now as
+  // they did then, and the exact test is not needed again.
+  const auto unchanged = [this](const Collider& c) {
+    return c.contactsPass + 1 == pass && c.contactsShape == c.ShapeSerial();
+  };
 
   now.clear();
   entries.clear();
@@ -77,13 +84,23 @@ void PhysicsWorld::Contacts(Engine&) {
     Collider* b = list[ib].Get();
     if (!a || !b || a->OwnerPtr() == b->OwnerPtr()) continue;
     if (!a->isTrigger && !b->isTrigger) continue;
-    if (!ShapesOverlap(a->WorldShape(), b->WorldShape())) continue;
     const PairKey key = std::minmax(Key(*a), Key(*b));
+    const bool wasTouching = std::binary_search(touching.begin(), touching.end(), key);
+    if (unchanged(*a) && unchanged(*b)) {
+      if (wasTouching) now.push_back(key);
+      continue;
+    }
+    if (!ShapesOverlap(a->WorldShape(), b->WorldShape())) continue;
     now.push_back(key);
-    if (!std::binary_search(touching.begin(), touching.end(), key)) entries.emplace_back(a, b);
+    if (!wasTouching) entries.emplace_back(a, b);
   }
   std::sort(now.begin(), now.end());
   touching.swap(now);
+  for (const Ref<Collider>& r : list)
+    if (Collider* c = r.Get(); c && c->IsActiveAndEnabled()) {
+      c->contactsPass = pass;
+      c->contactsShape = c->ShapeSerial();
+    }
 
   for (auto& [ra, rb] : entries) {
     Collider* a = ra.Get();

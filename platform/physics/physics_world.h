@@ -47,6 +47,7 @@ class PhysicsWorld : public EngineService {
   SlotList<Collider, &Collider::worldSlot> colliders;
   std::vector<PairKey> touching;  // pairs overlapping at the last contacts phase, sorted
   std::vector<PairKey> now;
+  uint64_t pass = 0;  // contacts passes so far
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entries;
   BroadPhase broadPhase;
   std::vector<std::pair<uint32_t, uint32_t>> pairs;
