@@ -65,17 +65,19 @@ void PhysicsWorld::Contacts(Engine&) {
   const std::vector<Ref<Collider>>& list = colliders.Entries();
   ++pass;
   broadPhase.Clear();
+  // Same shape as in the last pass, which it took part in: its pairs overlap now as
+  // they did then, and the exact test is not needed again.
+  unchanged.assign(list.size(), 0);
   for (uint32_t i = 0; i < list.size(); ++i) {
     Collider* c = list[i].Get();
     if (!c || !c->IsActiveAndEnabled()) continue;
-    broadPhase.Add(i, c->WorldShape().bounds, c->isTrigger ? PairRole::Active : PairRole::Passive);
+    const Shape& shape = c->WorldShape();
+    unchanged[i] = c->contactsPass + 1 == pass && c->contactsShape == c->ShapeSerial();
+    c->contactsPass = pass;
+    c->contactsShape = c->ShapeSerial();
+    broadPhase.Add(i, shape.bounds, c->isTrigger ? PairRole::Active : PairRole::Passive);
   }
   broadPhase.FindPairs(pairs);
-  // Same shape as in the last pass, which it took part in: its pairs overlap now as
-  // they did then, and the exact test is not needed again.
-  const auto unchanged = [this](const Collider& c) {
-    return c.contactsPass + 1 == pass && c.contactsShape == c.ShapeSerial();
-  };
 
   now.clear();
   entries.clear();
@@ -86,7 +88,7 @@ void PhysicsWorld::Contacts(Engine&) {
     if (!a->isTrigger && !b->isTrigger) continue;
     const PairKey key = std::minmax(Key(*a), Key(*b));
     const bool wasTouching = std::binary_search(touching.begin(), touching.end(), key);
-    if (unchanged(*a) && unchanged(*b)) {
+    if (unchanged[ia] && unchanged[ib]) {
       if (wasTouching) now.push_back(key);
       continue;
     }
@@ -96,11 +98,6 @@ void PhysicsWorld::Contacts(Engine&) {
   }
   std::sort(now.begin(), now.end());
   touching.swap(now);
-  for (const Ref<Collider>& r : list)
-    if (Collider* c = r.Get(); c && c->IsActiveAndEnabled()) {
-      c->contactsPass = pass;
-      c->contactsShape = c->ShapeSerial();
-    }
 
   for (auto& [ra, rb] : entries) {
     Collider* a = ra.Get();

@@ -48,6 +48,7 @@ class PhysicsWorld : public EngineService {
   std::vector<PairKey> touching;  // pairs overlapping at the last contacts phase, sorted
   std::vector<PairKey> now;
   uint64_t pass = 0;  // contacts passes so far
+  std::vector<uint8_t> unchanged;  // by list place, this pass
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entries;
   BroadPhase broadPhase;
   std::vector<std::pair<uint32_t, uint32_t>> pairs;
