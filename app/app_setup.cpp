@@ -10,6 +10,8 @@
 #include "game/register_game_types.h"
 #include "platform/engine_setup.h"
 #include "platform/object/engine.h"
+#include "core/option_keys.h"
+#include "settings/access_options.h"
 
 namespace ml {
 
@@ -38,6 +40,9 @@ bool StartEngine(Engine& engine, const Options& options, std::string& error, int
     return false;
   }
   if (options.fresh) engine.store.ResetForTests();
+  if (options.textSize >= 0) engine.store.SetInt(keys::TextSize, options.textSize);
+  ApplyAccessOptions(engine);
+  engine.onSceneSwitched = [](Engine& e) { ApplyAccessOptions(e); };
   if (options.width > 0) engine.screenWidth = options.width;
   if (options.height > 0) engine.screenHeight = options.height;
 

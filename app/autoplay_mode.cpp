@@ -24,6 +24,9 @@ int RunAutoplayMode(const Options& options) {
   }
   AutoplaySettings settings;
   settings.levels = options.levels > 0 ? options.levels : 1;
+  settings.seed = options.seed;
+  if (options.policy == "held") settings.policy = AutoplayPolicy::Held;
+  else if (options.policy == "random") settings.policy = AutoplayPolicy::Random;
   const int result = RunAutoplay(engine, settings, std::cout);
   engine.store.Flush();
   return result == 0 ? ExitOk : ExitFailed;

@@ -79,6 +79,15 @@ std::vector<Flag> Flags() {
       {"--script", true, text(&Options::script, "a script file")},
       {"--autoplay", false, boolean(&Options::autoplay)},
       {"--levels", true, integer(&Options::levels, 1, 1000)},
+      {"--policy", true,
+       [](Options& o, const std::string& v, std::string& error) {
+         if (v == "cautious" || v == "held" || v == "random") {
+           o.policy = v;
+           return true;
+         }
+         error = "expected cautious, held or random, got \"" + v + "\"";
+         return false;
+       }},
       {"--screenshot", true, text(&Options::screenshot, "an image file")},
       {"--after", true,
        [](Options& o, const std::string& v, std::string& error) {
@@ -98,6 +107,7 @@ std::vector<Flag> Flags() {
       {"--bench", false, boolean(&Options::bench)},
       {"--layout-check", true, text(&Options::layoutCheck, "a states file")},
       {"--state", true, text(&Options::layoutState, "a state's name")},
+      {"--text-size", true, integer(&Options::textSize, 0, 3)},
   };
 }
 
@@ -140,6 +150,10 @@ bool CheckCombination(Options& o, std::string& error) {
   }
   if (o.levels > 0 && !o.autoplay) {
     error = "--levels goes with --autoplay";
+    return false;
+  }
+  if (!o.policy.empty() && !o.autoplay) {
+    error = "--policy goes with --autoplay";
     return false;
   }
   return true;
@@ -219,7 +233,10 @@ Starts the game in a window on the start scene (build index 0).
                         (default 10) have been stepped
   --script FILE         run a scenario script headless (see README.md); exit status
                         0 when it passes, 1 when it fails
-  --autoplay            let the game drive itself through levels; --levels N of them
+  --autoplay            let the game drive itself through levels; --levels N of them;
+                        --policy cautious (ease off when a crossing's lights warn),
+                        held (never let go) or random (one 1 to 3 s release in a
+                        level's first 40 s, drawn from --seed)
   --screenshot FILE     write a PNG of the screen --after SECONDS, then quit; with
                         --script FILE, of the last frame when the script ends (the
                         script runs in the window at full speed; only that frame is
@@ -231,6 +248,9 @@ Starts the game in a window on the start scene (build index 0).
                         script and check its screens' layout at every phone, tablet
                         and desktop shape; prints a table, exit status 1 on a fault;
                         --state NAME checks one state
+  --text-size N         start with the player's text size N (0 normal .. 3 largest),
+                        stored as the options panel would (the layout check at the
+                        largest size: --layout-check FILE --text-size 3)
   --help                this text
 
 An unknown option or a bad value prints this text and exits with status 2.

@@ -23,6 +23,7 @@ struct Options {
   std::string script;
   bool autoplay = false;
   int levels = 0;  // 0: not given
+  std::string policy;  // with --autoplay: "cautious" (the default), "held" or "random"
   std::string screenshot;
   double afterSeconds = -1.0;  // below 0: not given
   bool validate = false;
@@ -31,6 +32,7 @@ struct Options {
   bool bench = false;  // with --screenshot: draw every frame and report the time per frame
   std::string layoutCheck;  // the states file of --layout-check
   std::string layoutState;  // --state: only this state of it
+  int textSize = -1;        // --text-size: the player's text size step to start with (-1: as stored)
 };
 
 // The program's modes; Options picks exactly one.

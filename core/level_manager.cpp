@@ -6,6 +6,7 @@
 
 #include "core/player_bank.h"
 #include "core/stored_keys.h"
+#include "core/throttle_cruise.h"
 #include "loot/loot_object.h"
 #include "platform/log/log.h"
 #include "platform/object/engine.h"
@@ -115,6 +116,8 @@ void LevelManager::SpawnPlayer() {
   }
   if (!train) return;
   player = train;
+  // Drives the throttle between presses when the player chose cruise.
+  if (!train->GetComponent<ThrottleCruise>()) train->AddComponent<ThrottleCruise>();
 
   auto* follower = train->GetComponent<PathFollower>();
   Path* track = LevelEntry(path, levelNum);

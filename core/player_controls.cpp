@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/feedback_cues.h"
 #include "core/game_manager.h"
 #include "core/train_crash_listener.h"
 #include "platform/anim/animator.h"
@@ -113,8 +114,10 @@ void PlayerControls::OnTriggerContact(const TriggerContact& contact) {
     if (contact.otherObject) Engine::Current().Destroy(contact.otherObject);
   } else if (tag == "Plateform") {
     triggercheck = true;
+    cues::StationAhead();
   } else if (tag == "Stopper") {
     StopPlayer(true);
+    cues::StationStop();
     triggercheck = false;
     // Every stopper schedules its own release.
     Invoke("Stopper", StopperHoldSeconds);
@@ -126,6 +129,7 @@ void PlayerControls::Crash(const TriggerContact& contact) {
   if (contact.otherObject)
     if (auto* hit = contact.otherObject->GetComponent<TrainCrashListener>()) hit->OnTrainCrash();
   CrashAnimationHandler();
+  cues::Crash();
   // No further contact: no second crash, no finish.
   SetColliderEnabled(false);
   if (SceneObject* smoke = smokeParticles.Get()) smoke->SetActive(true);
@@ -177,7 +181,10 @@ void PlayerControls::StopPlayer(bool isStop) {
     if (PathFollower* follower = mySpline.Get()) follower->ChangeSpeed(0.0f);
 }
 
-void PlayerControls::Stopper() { brake = false; }
+void PlayerControls::Stopper() {
+  brake = false;
+  cues::Departure();
+}
 
 void PlayerControls::CrashAnimationHandler() { SetCrashed(Engine::Current().random.Range(1, 4)); }
 

@@ -6,7 +6,9 @@
 
 #include "platform/object/engine.h"
 #include "platform/reflect/type_builder.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/ui_widgets.h"
+#include "core/option_keys.h"
 
 namespace ml {
 
@@ -99,7 +101,15 @@ Routine StoryMode::OnMarsScn() {
 Routine StoryMode::Play(const Line* script, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     if (!ShowLine(script[i].box, script[i].text)) co_return;
-    co_await WaitReal(script[i].longHold ? LongHoldSeconds : static_cast<double>(delayTime));
+    if (Engine::Current().store.GetInt(keys::StoryTap) == 1) {
+      // At the reader's own pace: the line stays until the next tap anywhere.
+      UiSystem* ui = Engine::Current().Service<UiSystem>();
+      const int taps = ui ? ui->Presses() : 0;
+      do co_await NextFrame();
+      while (ui && ui->Presses() == taps);
+    } else {
+      co_await WaitReal(script[i].longHold ? LongHoldSeconds : static_cast<double>(delayTime));
+    }
   }
   EndSequence();
 }

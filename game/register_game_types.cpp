@@ -8,6 +8,7 @@
 #include "core/level_fail_canvas.h"
 #include "core/level_manager.h"
 #include "core/player_controls.h"
+#include "core/throttle_cruise.h"
 #include "frontend/integration_daily_rewards.h"
 #include "frontend/integration_timed_rewards.h"
 #include "frontend/level_selection.h"
@@ -32,6 +33,7 @@
 #include "settings/bg_music_handler.h"
 #include "settings/cam_setter.h"
 #include "settings/game_play_music_handler.h"
+#include "settings/options_panel.h"
 #include "settings/graphics_level.h"
 #include "settings/set_time_volume.h"
 #include "ui/page_swiper.h"
@@ -48,6 +50,9 @@
 #include "world/animation_event.h"
 #include "world/better_waypoint_follower.h"
 #include "world/brach_anim_controller.h"
+#include "world/crash_report.h"
+#include "world/crash_throw.h"
+#include "world/crossing_signal.h"
 #include "world/drop_stopper.h"
 #include "world/event_script.h"
 #include "world/game_play_canvas.h"
@@ -68,6 +73,7 @@ void RegisterGameTypes() {
   // Level play.
   r.Add<LevelManager, Behaviour>("LevelManager");
   r.Add<PlayerControls, Behaviour>("PlayerControls");
+  r.Add<ThrottleCruise, Behaviour>("ThrottleCruise");
   r.Add<GameManager, Behaviour>("GameManager");
   r.Add<LevelCompleteCanvas, Behaviour>("LevelCompleteCanvas");
   r.Add<LevelFailCanvas, Behaviour>("LevelFailCanvas");
@@ -81,6 +87,9 @@ void RegisterGameTypes() {
   // Route world.
   r.Add<TrafficManager, Behaviour>("TrafficManager");
   r.Add<TrafficVeh, Behaviour>("TrafficVeh");
+  r.Add<CrossingSignal, Behaviour>("CrossingSignal");
+  r.Add<CrashReport, Behaviour>("CrashReport");
+  r.Add<CrashThrow, Behaviour>("CrashThrow");
   r.Add<GamePlayCanvas, Behaviour>("GamePlayCanvas");
   r.Add<ProgressHandler, Behaviour>("ProgressHandler");
   r.Add<PickDropManager, Behaviour>("PickDropManager");
@@ -116,6 +125,7 @@ void RegisterGameTypes() {
   r.Add<SetTimeVolume, Behaviour>("SetTimeVolume");
   r.Add<GraphicsLevel, Behaviour>("GraphicsLevel");
   r.Add<CamSetter, Behaviour>("CamSetter");
+  r.Add<OptionsPanel, Behaviour>("OptionsPanel");
   // Touch paging.
   r.Add<PageSwiper, Behaviour>("PageSwiper");
   r.Add<TestEventListener, Behaviour>("TestEventListener");

@@ -17,6 +17,10 @@
 
 namespace ml {
 
+namespace {
+constexpr int CoinPulseMilliseconds = 25;  // a tick in the hand with each coin
+}  // namespace
+
 SceneObject* FindOrCreateLootFXContainer() {
   Engine& engine = Engine::Current();
   if (SceneObject* c = engine.FindByName("LootFXContainer")) return c;
@@ -66,6 +70,7 @@ void LootObject::CollectLoot() {
   if (collected) return;
   collected = true;
   Engine& engine = Engine::Current();
+  engine.haptics.Pulse(CoinPulseMilliseconds);
   if (LootManager* totals = LootManager::instance.Get()) {
     totals->IncreaseLoot(static_cast<LootType>(lootType), lootValue);
   } else {

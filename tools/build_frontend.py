@@ -95,8 +95,10 @@ class R:
 
 
 def O(name, *components, children=(), ident=None, active=True, tag=None, position=None, rotation=None,
-      scale=None):
+      scale=None, template=None):
     o = {"name": name}
+    if template:
+        o["template"] = template
     if tag:
         o["tag"] = tag
     if not active:
@@ -265,7 +267,8 @@ def icon_caption(caption, sprite, size, icon_size, colour=INK, gap=None, dy=0, i
         icon_x, text_x = -icon_x, -text_x
     icon_rt = mid(round(icon_x), dy, icon_size, icon_size)
     return [sprite(icon_rt) if callable(sprite) else icon(sprite, icon_rt, icon_colour),
-            O("Label", mid(round(text_x), dy, round(width + size), round(size * 1.5)), text(caption, size, colour))]
+            # Only as wide as the caption: a larger text size cannot push it past its button.
+            O("Label", mid(round(text_x), dy, round(width * 1.08 + 6), round(size * 1.5)), text(caption, size, colour))]
 
 
 CLICK = None  # the scene's click sound, set per scene
@@ -477,8 +480,9 @@ def main_menu():
     def stat(name, caption, ident, rt, colour, sprite, icon_size=58, buy=None):
         text_x = 14 + icon_size + 12
         kids = [icon(sprite, rect((0, 0.5), pivot=(0, 0.5), pos=(14, -3), size=(icon_size, icon_size))),
-                label("Caption", caption, rect((0, 0), (1, 0), pivot=(0, 0), pos=(text_x, 10), size=(-text_x - 8, 30)),
-                      24, INK_DIM, align=0),
+                # Clear of the buy button, so a larger text size never runs under it.
+                label("Caption", caption, rect((0, 0), (1, 0), pivot=(0, 0), pos=(text_x, 10),
+                                               size=(-text_x - (124 if buy else 8), 30)), 24, INK_DIM, align=0),
                 label("Value", "0", rect((0, 0), (1, 0), pivot=(0, 0), pos=(text_x, 40), size=(-text_x - 8, 46)), 38,
                       colour, align=0, ident=ident)]
         if buy:
@@ -550,7 +554,9 @@ def main_menu():
                             [call(R("settings"), "SetCam", "CamSetter")], "camSlider"),
                      label("Near", "NEAR", place((0, 710), (right, 404), WIDE, 36, 460), 24, INK_DIM, align=0),
                      label("Far", "FAR", place((0, 710), (right, 404), WIDE, 36, 460), 24, INK_DIM, align=2),
-                     button("Close", "DONE", turn(bottom(40, 320, 110), bottom(30, 320, 110)), GREEN,
+                     button("Options", "MORE OPTIONS", turn(bottom(40, 300, 110, x=-156), bottom(30, 300, 110, x=-160)),
+                            BLUE, [show(R("optionsPanel"))], 30),
+                     button("Close", "DONE", turn(bottom(40, 300, 110, x=156), bottom(30, 300, 110, x=160)), GREEN,
                             [show(R("settings"), False)], 40),
                  ])], ident="settings", active=False)
 
@@ -577,13 +583,13 @@ def main_menu():
         button("FullscreenButton", None, turn(at(512, 20, 92, 92), rt_(0, 20, 92, 92)), GREY, [], sound=False,
                sprite=ROUND, glyph="icons/fullscreen", glyph_size=52),
         stat("Boosts", "BOOSTS", "boosts", turn(at(0, 124, 298, 100), lt(0, 124, 368, 100)), INK, "icons/boost",
-             buy=("BuyBooster", "BuyBoost")),
+             icon_size=44, buy=("BuyBooster", "BuyBoost")),
         stat("Shields", "SHIELDS", "shields", turn(at(306, 124, 298, 100), lt(0, 232, 368, 100)), INK,
-             "icons/shield", buy=("BuyShield", "BuyShield")),
+             "icons/shield", icon_size=44, buy=("BuyShield", "BuyShield")),
         # Title.
-        label("TitleShadow", "MAINLINE", turn(top(242, 680, 120, x=4), mid(4, -104, 680, 110)), 108, "#14213d99",
+        label("TitleShadow", "MAINLINE", turn(top(238, 680, 112, x=4), mid(4, -104, 340, 110)), 108, "#14213d99",
               landscape_size=72),
-        label("Title", "MAINLINE", turn(top(236, 680, 120), mid(0, -110, 680, 110)), 108, ACCENT, landscape_size=72),
+        label("Title", "MAINLINE", turn(top(232, 680, 112), mid(0, -110, 340, 110)), 108, ACCENT, landscape_size=72),
         label("SubtitleShadow", "keep the line running", turn(top(355, 680, 44, x=2), mid(2, -23, 680, 44)), 32,
               "#14213dcc", landscape_size=28),
         label("Subtitle", "keep the line running", turn(top(352, 680, 44), mid(0, -26, 680, 44)), 32, INK, landscape_size=28),
@@ -660,6 +666,7 @@ def main_menu():
                         currency=R("cash"), boost=R("boosts"), shields=R("shields"), level=R("level")),
               ident="menu"),
             ui,
+            O("Options", template="templates/ui/options_panel.json", active=False, ident="optionsPanel"),
         ],
     }
 
@@ -1235,12 +1242,110 @@ def clip_text(doc):
     return ",\n".join(parts) + " }\n"
 
 
+def options_panel():
+    """The comfort and access options: one template, placed in the main menu (from
+    its settings) and in the gameplay scene (from the pause panel). A canvas of its
+    own drawn over everything; each button steps one option and shows its value.
+    Portrait: one column 620 wide; landscape: two columns side by side."""
+    global CLICK
+    CLICK = None  # the template has no click source of its own
+    panel = R("options")
+    W, H, GAP = 620, MIN_TARGET, 8
+    HALF = (W - GAP) // 2
+    STEP = H + GAP
+
+    def place(p, l, w, h=H, lw=None):
+        """Top centre (x, y) in portrait, then in landscape."""
+        return turn(top(p[1], w, h, x=p[0]), top(l[1], lw or w, h, x=l[0]))
+
+    def option(name, op, ident, p, l, w, lw=None):
+        b = button(name, "", place(p, l, w, H, lw), BLUE, [call(panel, op, "OptionsPanel")], 26)
+        b["children"][0]["_id"] = ident
+        return b
+
+    left, right = -285, 285  # landscape column centres in a 1120-wide window
+    y0 = ly0 = 96  # first row, below the title
+    CAP = 40  # a caption over a slider or a row of keys
+    effects_y, leffects_y = y0 + 6 * STEP, ly0 + 2 * STEP
+    keys_y, lkeys_y = effects_y + CAP + STEP, leffects_y + CAP + STEP
+    pair = (HALF + GAP) // 2
+    rows = [
+        option("Throttle", "CycleThrottleMode", "o/throttle", (0, y0), (left, ly0), W, 540),
+        option("TextSize", "CycleTextSize", "o/text", (0, y0 + STEP), (left, ly0 + STEP), W, 540),
+        option("Colours", "ToggleColourSafe", "o/colour", (-pair, y0 + 2 * STEP), (left - 137, ly0 + 2 * STEP),
+               HALF, 266),
+        option("Captions", "ToggleCaptions", "o/captions", (pair, y0 + 2 * STEP), (left + 137, ly0 + 2 * STEP),
+               HALF, 266),
+        option("StopBar", "ToggleStopBar", "o/stopbar", (-pair, y0 + 3 * STEP), (left - 137, ly0 + 3 * STEP),
+               HALF, 266),
+        option("StopTone", "ToggleStopTone", "o/stoptone", (pair, y0 + 3 * STEP), (left + 137, ly0 + 3 * STEP),
+               HALF, 266),
+        option("Motion", "ToggleReduceMotion", "o/motion", (-pair, y0 + 4 * STEP), (right - 137, ly0), HALF, 266),
+        option("Vibration", "ToggleHaptics", "o/haptics", (pair, y0 + 4 * STEP), (right + 137, ly0), HALF, 266),
+        option("Story", "ToggleStoryTap", "o/story", (0, y0 + 5 * STEP), (right, ly0 + STEP), W, 540),
+        label("EffectsCaption", "SOUND EFFECTS", place((0, effects_y), (right, leffects_y), W, CAP, 540),
+              26, INK_DIM, align=0),
+        slider("Effects", place((0, effects_y + CAP), (right, leffects_y + CAP), W, H, 540), 0, 1, 1,
+               [call(panel, "SetEffectsVolume", "OptionsPanel", pass_value=True)], "o/effects"),
+        label("KeysCaption", "KEYS (DESKTOP)", place((0, keys_y), (right, lkeys_y), W, CAP, 540),
+              26, INK_DIM, align=0),
+    ]
+    key_w = (W - 3 * GAP) // 4
+    lkey_w = (540 - 3 * GAP) // 4
+    for i, (name, op) in enumerate([("KeyThrottle", "RebindThrottle"), ("KeyBoost", "RebindBoost"),
+                                     ("KeyShield", "RebindShield"), ("KeyPause", "RebindPause")]):
+        px = -W // 2 + key_w // 2 + i * (key_w + GAP)
+        lpx = right - 270 + lkey_w // 2 + i * (lkey_w + GAP)
+        b = button(name, "", place((px, keys_y + CAP), (lpx, lkeys_y + CAP), key_w, H, lkey_w), GREY,
+                   [call(panel, op, "OptionsPanel")], 24)
+        b["children"][0]["_id"] = "o/" + name
+        rows.append(b)
+    done = button("Close", "DONE", turn(bottom(20, 320, 96), bottom(20, 320, 96, x=left)), GREEN,
+                  [show(panel, False)], 40)
+    done["components"][-1]["isDefault"] = True
+    behaviour = C("OptionsPanel", throttleTxt=R("o/throttle"), textSizeTxt=R("o/text"), colourTxt=R("o/colour"),
+                  captionsTxt=R("o/captions"), stopBarTxt=R("o/stopbar"), stopToneTxt=R("o/stoptone"),
+                  motionTxt=R("o/motion"), hapticsTxt=R("o/haptics"), storyTxt=R("o/story"),
+                  keyThrottleTxt=R("o/KeyThrottle"), keyBoostTxt=R("o/KeyBoost"), keyShieldTxt=R("o/KeyShield"),
+                  keyPauseTxt=R("o/KeyPause"), effectsSlider=R("o/effects"))
+    window = O("Window", turn(mid(0, 0, W + 40, 1060), mid(0, 0, 1120, 660)), image(PANEL, "ui/panel"), children=[
+        label("Title", "OPTIONS", top(12, 500, 80), 50, ACCENT), *rows, done])
+    return O("Options", canvas(sort=60), behaviour, children=[
+        O("Shade", bleed(fill()), image(SHADE)), window], ident="options", active=False)
+
+
+def template_text(root, name):
+    """A template file: one object, its references relative to its own root."""
+    doc = resolve({"comment": "", "objects": [root]}, name)
+    obj = doc["objects"][0]
+    prefix = "/" + obj["name"]
+
+    def relative(v):
+        if isinstance(v, str) and v.startswith(prefix + "/"):
+            return v[len(prefix):]
+        if isinstance(v, str) and v == prefix:
+            return "/"
+        if isinstance(v, dict):
+            return {k: relative(x) for k, x in v.items()}
+        if isinstance(v, list):
+            return [relative(x) for x in v]
+        return v
+
+    obj = relative(obj)
+    obj.pop("active", None)
+    obj["comment"] = ("The comfort and access options (generated by tools/build_frontend.py): throttle mode, text "
+                      "size, colours, captions, stop cues, calm motion, vibration, story pace, effects volume and "
+                      "the desktop keys.")
+    return dump(obj, 0) + "\n"
+
+
 def outputs():
     files = {}
     for name, build in [("Startup", startup), ("MainMenu", main_menu), ("LoadingScn", loading_scn),
                         ("LoadingScene", loading_scene), ("PlayerSelection", player_selection),
                         ("LevelSelection", level_selection)]:
         files["assets/scenes/%s.json" % name] = scene_text(build(), name)
+    files["assets/templates/ui/options_panel.json"] = template_text(options_panel(), "options_panel")
     for name, doc in sounds().items():
         files["assets/audio/menu/%s.clip.json" % name] = clip_text(doc)
     return files

@@ -101,6 +101,7 @@ pass.
 """
 
 import argparse
+import re
 import sys
 
 sys.dont_write_bytecode = True  # no caches in the source tree
@@ -160,6 +161,47 @@ def summary(levels, trains):
     return "\n".join(lines)
 
 
+def vehicle_words(name):
+    """ "CarRed" -> "red car", "CityBus" -> "city bus": how the tables name a vehicle."""
+    words = [w.lower() for w in re.findall(r"[A-Z][a-z]*", name)] or [name]
+    if len(words) == 2 and words[1] in COLOURS:
+        words.reverse()
+    return " ".join(words)
+
+
+COLOURS = {"red", "blue", "white", "green", "yellow", "black", "grey", "orange"}
+
+
+def difficulty_table(levels):
+    """Per level, the crossings that ask for timing and what a held throttle meets there."""
+    rows = ["| Level | Chapter | Crossings | Demand timing | Share | Tightest slack | A held throttle meets |",
+            "|---|---|---|---|---|---|---|"]
+    for lv in levels:
+        timed = [c for c in lv["crossings"] if c["meets"]]
+        share = len(timed) / len(lv["crossings"]) if lv["crossings"] else 0.0
+        slack = min((c["road"]["slack"] for c in timed), default=None)
+        meets = "; ".join(f"crossing {c['index'] + 1}: a {vehicle_words(c['road']['meet']['kind'])} at "
+                          f"{c['road']['meet']['time']:.1f} s" for c in timed) or "nothing"
+        rows.append(f"| {lv['n']} | {lv['chapter']['title']} | {len(lv['crossings'])} | "
+                    f"{', '.join(str(c['index'] + 1) for c in timed) or '-'} | {share:.0%} | "
+                    f"{'-' if slack is None else f'{slack:.1f} s'} | {meets} |")
+    return "\n".join(rows)
+
+
+README_TABLE = ("<!-- difficulty table: written by tools/build_gameplay.py -->",
+                "<!-- end of difficulty table -->")
+
+
+def readme_with_table(table):
+    text = (ROOT / "assets/levels/README.md").read_text(encoding="utf-8")
+    start, end = README_TABLE
+    if start not in text or end not in text:
+        raise DataError(f"assets/levels/README.md: the markers {start} and {end} are missing")
+    head, rest = text.split(start, 1)
+    _, tail = rest.split(end, 1)
+    return head + start + "\n" + table + "\n" + end + tail
+
+
 def generate():
     trains = read_trains()
     vehicles = read_vehicles()
@@ -194,7 +236,9 @@ def generate():
     put("tests/scenarios/gameplay_level1.json", run_scenario(levels[1], trains))
     put("tests/scenarios/gameplay_crash_revive.json", crash_scenario(levels[1], trains))
     put("tests/scenarios/gameplay_hud.json", hud_scenario(levels[3], trains))
-    return files, summary(levels, trains)
+    table = difficulty_table(levels)
+    files["assets/levels/README.md"] = readme_with_table(table)
+    return files, summary(levels, trains) + "\n\n" + table
 
 
 def main():

@@ -2,6 +2,7 @@
 // Licensed under the MIT licence; see LICENSE.
 #include "world/game_play_canvas.h"
 
+#include "core/feedback_cues.h"
 #include "core/level_manager.h"
 #include "core/player_controls.h"
 #include "core/stored_keys.h"
@@ -181,12 +182,14 @@ void GamePlayCanvas::OnBoostStart() {
   SetShown(speedLines, true);
   SetInteractable(boostBtn, false);
   Spend(keys::Booster, boostAmountTxt);
+  cues::Boost();
 }
 
 void GamePlayCanvas::OnBoostEnd() {
   if (PlayerControls* train = TrainControls()) train->booster = false;
   SetShown(speedLines, false);
   SetInteractable(boostBtn, true);
+  cues::BoostEnded();
   if (Store().GetInt(keys::Booster) > 0) SetRing(boosterRing, 2);
 }
 
@@ -203,6 +206,7 @@ void GamePlayCanvas::OnShieldEnd() {
   if (PlayerControls* train = TrainControls()) train->ActiveShield(false);
   SetShown(overlay, false);
   Log::Info("Shield End");
+  cues::ShieldEnded();
   SetInteractable(shieldBtn, true);
   if (Store().GetInt(keys::Shield) > 0) SetRing(shieldRing, 2);
 }

@@ -13,8 +13,9 @@ namespace ml {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> ClipKeys = {"name", "parameter", "value", "duration", "loop",
-                                                       "property", "target", "from", "to", "onEnd"};
+constexpr std::array<std::string_view, 11> ClipKeys = {"name", "parameter", "value", "duration", "loop",
+                                                       "uninterruptible", "property", "target", "from", "to",
+                                                       "onEnd"};
 constexpr std::array<std::string_view, 6> Properties = {"scale", "position", "rotation", "fill", "color", "none"};
 
 template <size_t N>
@@ -67,6 +68,7 @@ bool LoadValue(const DataValue& v, AnimationClip& out, LoadContext& ctx) {
     }
   }
   if (v.Has("loop")) ok = LoadValue(v.Member("loop"), out.loop, ctx) && ok;
+  if (v.Has("uninterruptible")) ok = LoadValue(v.Member("uninterruptible"), out.uninterruptible, ctx) && ok;
   if (v.Has("property")) {
     const DataValue p = v.Member("property");
     if (LoadValue(p, out.property, ctx) && !Contains(Properties, out.property)) {
@@ -91,7 +93,8 @@ bool LoadValue(const DataValue& v, AnimationClip& out, LoadContext& ctx) {
 std::string SaveValue(const AnimationClip& v) {
   std::string s = "{\"name\":" + SaveValue(v.name) + ",\"parameter\":" + SaveValue(v.parameter) +
                   ",\"value\":" + SaveValue(static_cast<int32_t>(v.value)) + ",\"duration\":" + SaveValue(v.duration) +
-                  ",\"loop\":" + SaveValue(v.loop) + ",\"property\":" + SaveValue(v.property);
+                  ",\"loop\":" + SaveValue(v.loop) + ",\"uninterruptible\":" + SaveValue(v.uninterruptible) +
+                  ",\"property\":" + SaveValue(v.property);
   if (v.hasTarget) s += ",\"target\":" + SaveValue(v.target);
   s += ",\"from\":" + SaveValue(v.from) + ",\"to\":" + SaveValue(v.to) + ",\"onEnd\":" + SaveValue(v.onEnd) + "}";
   return s;

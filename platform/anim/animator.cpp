@@ -25,8 +25,19 @@ int Animator::GetInteger(const std::string& name) const {
 
 void Animator::SetInteger(const std::string& name, int value) {
   current[name] = value;
-  if (IsActiveAndEnabled()) Choose();
-  else pendingChoice = true;
+  if (!IsActiveAndEnabled() || Holding()) {
+    pendingChoice = true;
+    return;
+  }
+  // Set again, a one-shot clip that has ended plays again (a ring that times an
+  // effect times the next one); a clip still playing plays on undisturbed.
+  if (ended && Pick() == playing) playing = -1;
+  Choose();
+}
+
+bool Animator::Holding() const {
+  const AnimationClip* clip = CurrentClip();
+  return clip && clip->uninterruptible && !clip->loop && !ended;
 }
 
 const AnimationClip* Animator::CurrentClip() const {
@@ -35,20 +46,25 @@ const AnimationClip* Animator::CurrentClip() const {
 
 void Animator::OnActivate() {
   if (AnimationService* s = AnimationService::Find()) s->Add(*this);
-  if (pendingChoice) Choose();
+  if (pendingChoice && !Holding()) Choose();
 }
 
 void Animator::OnDeactivate() {
   if (AnimationService* s = AnimationService::Find()) s->Remove(*this);
 }
 
-void Animator::Choose() {
-  pendingChoice = false;
+int Animator::Pick() const {
   int chosen = -1;
   for (size_t i = 0; i < clips.size() && chosen < 0; ++i)
     if (!clips[i].parameter.empty() && GetInteger(clips[i].parameter) == clips[i].value) chosen = static_cast<int>(i);
   for (size_t i = 0; i < clips.size() && chosen < 0; ++i)
     if (clips[i].parameter.empty()) chosen = static_cast<int>(i);
+  return chosen;
+}
+
+void Animator::Choose() {
+  pendingChoice = false;
+  const int chosen = Pick();
   if (chosen == playing) return;
   playing = chosen;
   clipTime = 0.0;
@@ -69,7 +85,7 @@ void Animator::WarnIfNothingToAnimate() const {
 }
 
 void Animator::Advance(float deltaSeconds) {
-  if (pendingChoice) Choose();
+  if (pendingChoice && !Holding()) Choose();
   if (playing < 0 || playing >= static_cast<int>(clips.size()) || ended) return;
   if (!std::isfinite(deltaSeconds) || deltaSeconds <= 0.0f) return;
   AnimationClip& clip = clips[static_cast<size_t>(playing)];
@@ -91,6 +107,8 @@ void Animator::Advance(float deltaSeconds) {
   // or destroy its object.
   const EventList onEnd = clip.onEnd;
   onEnd.Invoke();
+  // A change held back while an uninterruptible clip played, unless the event made its own.
+  if (pendingChoice && IsActiveAndEnabled()) Choose();
 }
 
 void Animator::Apply() {

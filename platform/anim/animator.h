@@ -34,6 +34,10 @@ struct AnimationClip {
   int value = 0;
   float duration = 1.0f;
   bool loop = false;
+  // Plays to its end once started: a parameter change meanwhile is held back and
+  // takes effect when the clip ends, after its end event (so a clip that times
+  // something is never cut short). Ignored on a looping clip.
+  bool uninterruptible = false;
   std::string property = "none";
   // The object animated; unset means the animator's own object. A target that
   // was set and has gone leaves the clip inert.
@@ -63,8 +67,10 @@ template <> struct FieldTypeName<AnimatorParameters> { static std::string Get() 
 // reads its last set value, else its value in `parameters`, else 0. The playing
 // clip is the first clip whose parameter has its value (else the first default
 // clip, else none). Setting a parameter re-chooses: a different clip starts from
-// time 0, the same clip plays on undisturbed. A non-looping clip that reaches its
-// end runs its end event once and holds its end pose; a looping clip wraps.
+// time 0, the same clip plays on undisturbed (or again from 0 when it is a one-shot
+// clip that has ended); while an uninterruptible clip plays, the choice waits for
+// its end. A non-looping clip that reaches its end runs its
+// end event once and holds its end pose; a looping clip wraps.
 //
 // Hooks: OnActivate joins the animation service, which advances it on game time
 // (nothing moves at time scale 0); OnDeactivate leaves it. Disabled or inactive,
@@ -91,7 +97,11 @@ class Animator : public Component {
   static void Reflect(TypeBuilder<Animator>& b);
 
  private:
+  // The clip the parameters select, or -1.
+  int Pick() const;
   void Choose();
+  // True while an uninterruptible clip plays: parameter changes wait for its end.
+  bool Holding() const;
   void Apply();
   void WarnIfNothingToAnimate() const;
   std::map<std::string, int> current;  // values set since creation

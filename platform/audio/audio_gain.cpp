@@ -32,8 +32,10 @@ float SourceGain(float volume, float listenerVolume, float spatialBlend, float d
 
 float EffectiveGain(const AudioSource& source, const AudioListener& listener) {
   const float distance = source.OwnerPtr() ? glm::length(source.Owner().Position() - listener.position) : 0.0f;
-  return SourceGain(source.volume, listener.volume, source.spatialBlend, distance, source.minDistance,
-                    source.maxDistance);
+  const bool music = source.OwnerPtr() && source.Owner().tag == "BGMusic";
+  const float effects = music ? 1.0f : std::clamp(listener.effectsVolume, 0.0f, 1.0f);
+  return effects * SourceGain(source.volume, listener.volume, source.spatialBlend, distance, source.minDistance,
+                              source.maxDistance);
 }
 
 }  // namespace ml

@@ -16,6 +16,9 @@ class SceneObject;
 struct AudioListener {
   // Master volume; every source's gain is multiplied by it, clamped to 0..1.
   float volume = 1.0f;
+  // Sound effects' share, multiplied in for every source but the music (sources
+  // on objects tagged "BGMusic"), clamped to 0..1.
+  float effectsVolume = 1.0f;
   // While paused no source's playback time advances and the backend is silent;
   // sources keep their place and go on when it is unpaused.
   bool paused = false;

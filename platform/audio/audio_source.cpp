@@ -29,7 +29,11 @@ void AudioSource::Play() {
   playing = true;
   playTime = 0.0;
   playFrame = Engine::HasCurrent() ? Engine::Current().time.frame : 0;
-  if (AudioSystem* system = AudioSystem::Find()) system->Backend().OnSourcePlay(*this);
+  if (Engine::HasCurrent()) Engine::Current().captions.OnSound(clip->name, Engine::Current().time.realTime);
+  if (AudioSystem* system = AudioSystem::Find()) {
+    system->Backend().OnSourcePlay(*this);
+    if (system->sourceStarted) system->sourceStarted(*this);
+  }
 }
 
 void AudioSource::Stop() {

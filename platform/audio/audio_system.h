@@ -2,6 +2,7 @@
 // Licensed under the MIT licence; see LICENSE.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ class AudioSystem : public EngineService {
   ~AudioSystem() override;
 
   AudioListener listener;
+  // Told of every source as it starts playing; the scenario runner counts them.
+  std::function<void(const AudioSource&)> sourceStarted;
 
   void Advance(Engine& engine) override;
 

@@ -18,7 +18,14 @@ namespace {
 using nlohmann::json;
 
 constexpr double Pi = 3.14159265358979323846;
-constexpr double MaxSeconds = 120.0;
+constexpr double MaxSeconds = 60.0;
+// What a recipe may cost to load, above the game's own (5 layers, 204 notes, 4.4 million
+// samples of work for its longest tune, 0.03 s): 16 million samples of the costliest
+// kind (a slide with tremolo) render in about 0.6 s.
+constexpr size_t MaxTextBytes = 256 * 1024;
+constexpr size_t MaxLayers = 16;
+constexpr size_t MaxNotes = 4096;
+constexpr double MaxWorkSamples = 16e6;
 
 enum class Wave { Sine, Square, Saw, Triangle, Noise };
 
@@ -96,6 +103,8 @@ class RecipeReader {
     if (root.contains("layers")) {
       const json& layers = root["layers"];
       if (!layers.is_array()) return Fail("/layers", "expected an array, found " + Kind(layers));
+      if (layers.size() > MaxLayers)
+        return Fail("/layers", std::to_string(layers.size()) + " layers; at most " + std::to_string(MaxLayers));
       for (size_t i = 0; i < layers.size(); ++i) {
         Layer layer;
         if (!ReadLayer(layers[i], "/layers/" + std::to_string(i), layer, false)) return false;
@@ -113,7 +122,31 @@ class RecipeReader {
       r.layers.push_back(std::move(voice));
     }
     if (r.layers.empty()) return Fail("", "no \"layers\" and no \"notes\": the clip would be silent");
+    if (r.layers.size() > MaxLayers)
+      return Fail("/notes", "a voice and " + std::to_string(MaxLayers) + " layers; at most " +
+                                std::to_string(MaxLayers) + " layers in all");
+    const double work = WorkSamples(r);
+    if (work > MaxWorkSamples)
+      return Fail("", "would take " + Text(work / 1e6) + " million samples of work to render; at most " +
+                          Text(MaxWorkSamples / 1e6) + " million (fewer or shorter layers and notes)");
     return true;
+  }
+
+  // Samples written while rendering: each layer's whole buffer plus each of its tones,
+  // cut at the clip's end as the renderer cuts them.
+  static double WorkSamples(const Recipe& r) {
+    const double total = std::round(r.seconds * r.sampleRate);
+    auto inside = [&](double start, double length) {
+      const double first = std::round(start * r.sampleRate);
+      return std::clamp(std::min(std::round(length * r.sampleRate), total - first), 0.0, total);
+    };
+    double work = 0.0;
+    for (const Layer& l : r.layers) {
+      work += total;
+      if (!l.sequenced) work += inside(l.start, l.length >= 0.0 ? l.length : std::max(0.0, r.seconds - l.start));
+      for (const Note& n : l.notes) work += inside(l.start + n.t, n.len);
+    }
+    return work;
   }
 
  private:
@@ -167,6 +200,9 @@ class RecipeReader {
 
   bool ReadNotes(const json& j, const std::string& path, Layer& l) {
     if (!j.is_array()) return Fail(path, "expected an array, found " + Kind(j));
+    notesRead += j.size();
+    if (notesRead > MaxNotes)
+      return Fail(path, "more than " + std::to_string(MaxNotes) + " notes in the clip");
     l.sequenced = true;
     for (size_t i = 0; i < j.size(); ++i) {
       const std::string p = path + "/" + std::to_string(i);
@@ -231,6 +267,7 @@ class RecipeReader {
 
   const std::string& fileName;
   std::string& error;
+  size_t notesRead = 0;
 };
 
 // A small, fixed random source, so that noise is the same on every platform.
@@ -310,6 +347,11 @@ void RenderLayer(const Layer& l, size_t index, const Recipe& r, std::vector<floa
 }  // namespace
 
 bool RenderClipRecipe(const std::string& text, const std::string& fileName, AudioClip& out, std::string& error) {
+  if (text.size() > MaxTextBytes) {
+    error = "audio clip \"" + fileName + "\": " + std::to_string(text.size()) + " bytes; a recipe has at most " +
+            std::to_string(MaxTextBytes);
+    return false;
+  }
   json root;
   std::string parseError;
   if (!ParseJsonText(text, root, parseError)) {

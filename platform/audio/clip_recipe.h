@@ -11,7 +11,7 @@ class AudioClip;
 // Renders a ".clip.json" recipe, a small synthesiser description, into samples.
 // The same text always renders the same samples (noise comes from `seed`).
 //
-//   { "seconds": 1.2,            length of the clip (0 < s <= 120), required
+//   { "seconds": 1.2,            length of the clip (0 < s <= 60), required
 //     "sampleRate": 22050,       8000..48000
 //     "gain": 1,                 on the mix, which is then clipped to -1..1
 //     "seed": 1,                 for noise layers
@@ -32,7 +32,10 @@ class AudioClip;
 //            "len": 0.25 (s), "gain": 1 }
 //
 // Unknown keys and values out of range are refused with `error` naming `fileName`
-// and the JSON path; `out` is then unchanged. Sound past the clip's end is cut.
+// and the JSON path; `out` is then unchanged. Sound past the clip's end is cut. So
+// that every recipe loads quickly, one has at most 256 KiB of text, 16 layers (the
+// voice of "notes" counts as one), 4096 notes and 16 million samples of work (each
+// layer's length plus each of its tones within the clip).
 bool RenderClipRecipe(const std::string& text, const std::string& fileName, AudioClip& out, std::string& error);
 
 }  // namespace ml

@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/object/engine.h"
+#include "platform/path/path.h"
 #include "platform/reflect/type_builder.h"
 
 namespace ml {
@@ -49,7 +50,13 @@ glm::mat4 Camera::ViewMatrix() const {
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
   const float a = std::isfinite(aspect) && aspect > 0.0f ? aspect : 1.0f;
-  const float fov = std::clamp(Finite(fieldOfView, 60.0f), 1.0f, 179.0f);
+  float fov = std::clamp(Finite(fieldOfView, 60.0f), 1.0f, 179.0f);
+  // On a tall picture the vertical angle opens up until the horizontal one is met.
+  const float minWide = std::clamp(Finite(minHorizontalFieldOfView, 0.0f), 0.0f, 170.0f);
+  if (minWide > 0.0f) {
+    const float needed = glm::degrees(2.0f * std::atan(std::tan(glm::radians(minWide) * 0.5f) / a));
+    fov = std::clamp(std::max(fov, needed), 1.0f, 150.0f);
+  }
   const float n = std::isfinite(nearClip) && nearClip > 0.0f ? nearClip : 0.01f;
   const float f = std::isfinite(farClip) && farClip > n ? farClip : n + 1000.0f;
   return glm::perspectiveRH_NO(glm::radians(fov), a, n, f);
@@ -65,6 +72,7 @@ Camera* Camera::Main() {
 
 void Camera::Reflect(TypeBuilder<Camera>& b) {
   b.Field("fieldOfView", &Camera::fieldOfView)
+      .Field("minHorizontalFieldOfView", &Camera::minHorizontalFieldOfView)
       .Field("nearClip", &Camera::nearClip)
       .Field("farClip", &Camera::farClip)
       .Field("clearColor", &Camera::clearColor)
@@ -86,7 +94,8 @@ void FollowCamera::Snap() {
   if (SceneObject* t = Target()) {
     float heading = 0.0f;
     if (Heading(t->Forward(), heading)) yaw = heading;
-    currentHeight = t->Position().y + Finite(height, 0.0f);
+    if (Heading(AheadOnPath(*t) - t->Position(), heading)) yaw = heading;
+    currentHeight = t->Position().y + Finite(height, 0.0f) + Finite(heightOffset, 0.0f);
     placed = true;
     Place(*t);
   }
@@ -101,21 +110,56 @@ void FollowCamera::OnLateFrame() {
   }
   const float dt = Engine::Current().time.deltaTime;
   float heading = yaw;
-  Heading(t->Forward(), heading);
+  if (!Heading(AheadOnPath(*t) - t->Position(), heading)) Heading(t->Forward(), heading);
   // The shorter way round, so a heading across +-180 does not spin the camera.
   const float turn = std::remainder(heading - yaw, 360.0f);
   yaw = std::remainder(yaw + turn * DampShare(rotationDamping, dt), 360.0f);
-  const float wantedHeight = t->Position().y + Finite(height, 0.0f);
+  const float wantedHeight = t->Position().y + Finite(height, 0.0f) + Finite(heightOffset, 0.0f);
   currentHeight += (wantedHeight - currentHeight) * DampShare(heightDamping, dt);
+  if (shakeLeft > 0.0f) {
+    shakeLeft = std::max(0.0f, shakeLeft - std::max(0.0f, dt));
+    shakeClock += std::max(0.0f, dt);
+  }
   Place(*t);
+}
+
+void FollowCamera::Shake(float seconds) {
+  if (!(seconds > 0.0f)) return;
+  shakeLeft = shakeLength = seconds;
+  shakeClock = 0.0f;
+}
+
+glm::vec3 FollowCamera::AheadOnPath(SceneObject& t) const {
+  const float reach = Finite(lookAhead, 0.0f);
+  const auto* follower = t.GetComponent<PathFollower>();
+  Path* path = follower ? follower->CurrentPath() : nullptr;
+  if (!alongPath || !path || reach <= 0.0f) return t.Position() + FlatDirection(yaw) * reach;
+  const SplineCurve& curve = path->Curve();
+  const float d = std::min(follower->Distance() + reach, curve.Length());
+  glm::vec3 p = curve.PointAtDistance(d);
+  // Past the path's end the aim goes on along the last direction.
+  const float beyond = follower->Distance() + reach - d;
+  if (beyond > 0.0f) p += curve.TangentAtDistance(d) * beyond;
+  p.y = t.Position().y;
+  return p;
 }
 
 void FollowCamera::Place(SceneObject& t) {
   const glm::vec3 at = t.Position();
-  glm::vec3 p = at - FlatDirection(yaw) * Finite(distance, 0.0f);
+  const glm::vec3 ahead = FlatDirection(yaw);
+  glm::vec3 p = at - ahead * (Finite(distance, 0.0f) + Finite(distanceOffset, 0.0f));
   p.y = currentHeight;
-  Owner().SetPosition(p);
-  Owner().LookAt(at);
+  aim = AheadOnPath(t) + glm::vec3(0.0f, Finite(lookHeight, 0.0f), 0.0f);
+  glm::vec3 jolt(0.0f);
+  if (shakeLeft > 0.0f && shakeLength > 0.0f) {
+    // Two unrelated frequencies per axis: a rattle, not a sway; the same on every run.
+    const float k = Finite(shakeAmplitude, 0.0f) * (shakeLeft / shakeLength);
+    const float c = shakeClock;
+    jolt = k * glm::vec3(std::sin(c * 53.0f) * 0.6f + std::sin(c * 31.0f) * 0.4f,
+                         std::sin(c * 47.0f) * 0.6f + std::sin(c * 23.0f) * 0.4f, 0.0f);
+  }
+  Owner().SetPosition(p + jolt);
+  Owner().LookAt(aim + jolt * 0.5f);
 }
 
 void FollowCamera::Reflect(TypeBuilder<FollowCamera>& b) {
@@ -125,6 +169,13 @@ void FollowCamera::Reflect(TypeBuilder<FollowCamera>& b) {
       .Field("height", &FollowCamera::height)
       .Field("heightDamping", &FollowCamera::heightDamping)
       .Field("rotationDamping", &FollowCamera::rotationDamping)
+      .Field("distanceOffset", &FollowCamera::distanceOffset)
+      .Field("heightOffset", &FollowCamera::heightOffset)
+      .Field("lookAhead", &FollowCamera::lookAhead)
+      .Field("lookHeight", &FollowCamera::lookHeight)
+      .Field("alongPath", &FollowCamera::alongPath)
+      .Field("shakeAmplitude", &FollowCamera::shakeAmplitude)
+      .Op("Shake", &FollowCamera::Shake)
       .Op("SetDistance", &FollowCamera::SetDistance)
       .Op("SetHeight", &FollowCamera::SetHeight)
       .Op("Snap", &FollowCamera::Snap);

@@ -21,6 +21,9 @@ class TypeBuilder;
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
+  // Horizontal degrees kept at the least on a tall picture (0: none), by opening the
+  // vertical angle (up to 150 degrees): a phone held upright still sees to the sides.
+  float minHorizontalFieldOfView = 0.0f;
   float nearClip = 0.3f;      // world units
   float farClip = 1000.0f;
   glm::vec4 clearColor{0.45f, 0.65f, 0.85f, 1.0f};  // the sky behind everything
@@ -37,12 +40,15 @@ class Camera : public Component {
   static void Reflect(TypeBuilder<Camera>& b);
 };
 
-// Keeps its object behind a target and above it, looking at it: `distance` world
-// units behind the target along the target's heading (its forward axis flattened
-// onto the ground), and `height` units above the target's position. The heading
-// and the height follow the target with exponential damping (per second of game
-// time; 0 follows rigidly), so the camera swings smoothly round curves and stands
-// still at time scale 0. It is placed at once the first time it has a target.
+// Keeps its object behind a target and above it, looking at it: `distance` (plus
+// `distanceOffset`) world units behind the target along the target's heading (its
+// forward axis flattened onto the ground), and `height` (plus `heightOffset`)
+// units above the target's position. It looks at the point `lookAhead` units
+// ahead of the target along that heading, `lookHeight` above it (0 and 0: at the
+// target). The heading and the height follow the target with exponential damping
+// (per second of game time; 0 follows rigidly), so the camera swings smoothly
+// round curves and stands still at time scale 0. It is placed at once the first
+// time it has a target. `Shake` jolts it for a moment, fading out.
 //
 // Hook: OnLateFrame, after every mover of the frame. Without a target it finds
 // the first active object tagged `targetTag` (when set); with neither it is inert.
@@ -54,9 +60,19 @@ class FollowCamera : public Behaviour {
   float height = 5.0f;
   float heightDamping = 2.0f;
   float rotationDamping = 3.0f;
+  float distanceOffset = 0.0f;
+  float heightOffset = 0.0f;
+  float lookAhead = 0.0f;
+  float lookHeight = 0.0f;
+  bool alongPath = false;
+  float shakeAmplitude = 0.6f;  // world units at the start of a shake
 
   void SetDistance(float value) { distance = value; }
   void SetHeight(float value) { height = value; }
+  // Shakes the camera for `seconds` of game time, strongest at first.
+  void Shake(float seconds);
+  // The point the camera looks at (after OnLateFrame), without the shake.
+  glm::vec3 AimPoint() const { return aim; }
   // Places the camera at its resting point behind the target now, skipping the damping.
   void Snap();
 
@@ -66,9 +82,12 @@ class FollowCamera : public Behaviour {
  private:
   SceneObject* Target();
   void Place(SceneObject& t);
+  glm::vec3 AheadOnPath(SceneObject& t) const;
   bool placed = false;
   float yaw = 0.0f;  // degrees, the damped heading
   float currentHeight = 0.0f;
+  float shakeLeft = 0.0f, shakeLength = 0.0f, shakeClock = 0.0f;
+  glm::vec3 aim{0.0f};
 };
 
 // A camera rig that orbits a target for free looking: it sits `distance` units

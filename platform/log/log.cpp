@@ -13,6 +13,7 @@ constexpr size_t MaxKeptLines = 20000;
 struct LogState {
   std::vector<std::string> lines;
   bool echo = true;
+  std::function<void(std::string_view)> listener;
 };
 
 LogState& State() {
@@ -39,7 +40,10 @@ void Log::Write(Level level, std::string_view line) {
   if (s.echo) {
     const char* prefix = level == Level::Error ? "error: " : level == Level::Warning ? "warning: " : "";
     std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
+    // A run that is killed keeps every line written before the kill.
+    std::fflush(stderr);
   }
+  if (s.listener) s.listener(text);
   s.lines.push_back(std::move(text));
 }
 
@@ -51,6 +55,7 @@ bool Log::Contains(std::string_view text) {
 
 const std::vector<std::string>& Log::Lines() { return State().lines; }
 void Log::Clear() { State().lines.clear(); }
+void Log::SetListener(std::function<void(std::string_view)> listener) { State().listener = std::move(listener); }
 void Log::SetEcho(bool echo) { State().echo = echo; }
 
 }  // namespace ml

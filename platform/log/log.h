@@ -2,6 +2,7 @@
 // Licensed under the MIT licence; see LICENSE.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,9 @@ class Log {
   static bool Contains(std::string_view text);
   static const std::vector<std::string>& Lines();
   static void Clear();
+  // Called with every line as it is written (the scenario runner counts lines);
+  // one listener at a time, an empty function for none.
+  static void SetListener(std::function<void(std::string_view)> listener);
   // Stops echoing to standard error (tests that expect error lines keep the output quiet).
   static void SetEcho(bool echo);
 };

@@ -172,6 +172,7 @@ SceneObject* Engine::CreateObject(const std::string& name, SceneObject* parent) 
     parent->Moved();
   }
   o->activeInHierarchy = false;
+  if (objectCreated) objectCreated(*o);
   o->RefreshActive(parent ? parent->activeInHierarchy : true);
   return o;
 }
@@ -181,6 +182,7 @@ void Engine::Adopt(BuiltTree& tree, int sceneId) {
     o->adopted = true;
     o->sceneId = sceneId;
     for (auto& c : o->components) ComponentAttached(*c);
+    if (objectCreated) objectCreated(*o);
   }
   // The tree's top objects; a clone's may already hang under a parent of the scene.
   std::vector<SceneObject*> roots = tree.roots;
@@ -543,6 +545,7 @@ void Engine::SwitchToBuilt(BuiltTree& tree, const std::string& name) {
   sceneName = name;
   currentSceneId = nextSceneId++;
   Adopt(tree, currentSceneId);
+  if (onSceneSwitched) onSceneSwitched(*this);
 }
 
 

@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/input/key_bindings.h"
 #include "platform/input/virtual_axes.h"
 #include "platform/object/behaviour.h"
 #include "platform/object/hook_list.h"
@@ -18,6 +19,8 @@
 #include "platform/scene/asset_store.h"
 #include "platform/store/settings_store.h"
 #include "platform/time/frame_time.h"
+#include "platform/util/captions.h"
+#include "platform/util/haptics.h"
 #include "platform/util/link_handler.h"
 #include "platform/util/quality_settings.h"
 #include "platform/util/random.h"
@@ -69,6 +72,9 @@ class Engine {
   void Step(float realDeltaSeconds);
   // The renderer's drawing call, run at the end of each Step.
   std::function<void(Engine&)> draw;
+  // Called once a scene has replaced the last one, before its first frame (the game
+  // re-applies the player's options there).
+  std::function<void(Engine&)> onSceneSwitched;
 
   // Clocks.
   FrameTime time;
@@ -157,9 +163,13 @@ class Engine {
   SettingsStore store;
   AssetStore assets;
   VirtualAxes axes;
+  KeyBindings keys;
+  float textScale = 1.0f;  // the player's text size, multiplied into every text
   Random random;
   QualitySettings quality;
   LinkHandler links;
+  Captions captions;
+  Haptics haptics;
   int screenWidth = 1280;
   int screenHeight = 720;
   // Screen pixels at the edges that a notch, rounded corners or a home bar may
@@ -167,6 +177,9 @@ class Engine {
   glm::vec4 safeInsets{0.0f};
   bool quitRequested = false;
   void Quit() { quitRequested = true; }
+  // Told of every object as it joins the engine (created, cloned or loaded with a
+  // scene); the scenario runner counts them. Empty for none.
+  std::function<void(const SceneObject&)> objectCreated;
 
   // Called by SceneObject when components come alive or go.
   void ComponentActivated(Component& component);

@@ -344,6 +344,17 @@ ScenarioProbe CountProbe() {
   return p;
 }
 
+// {"screen": true}: the screen's [width, height] in pixels (the "screen" step sets it).
+ScenarioProbe ScreenProbe() {
+  ScenarioProbe p;
+  p.key = "screen";
+  p.read = [](ScenarioQuery& q, std::string& value) {
+    value = "[" + std::to_string(q.engine.screenWidth) + "," + std::to_string(q.engine.screenHeight) + "]";
+    return true;
+  };
+  return p;
+}
+
 // Whether the game asked to quit.
 ScenarioProbe QuitProbe() {
   ScenarioProbe p;
@@ -373,6 +384,7 @@ void AddEngineProbes(ScenarioProbes& probes) {
   probes.Add(LogProbe());
   probes.Add(CountProbe());
   probes.Add(QuitProbe());
+  probes.Add(ScreenProbe());
 }
 
 }  // namespace ml

@@ -13,6 +13,7 @@ class Component;
 class DataValue;
 class Engine;
 class SceneObject;
+class ScenarioRecord;
 struct TypeInfo;
 
 // What a probe sees of one read or set of a scenario script: the engine and the
@@ -28,6 +29,7 @@ class ScenarioQuery {
   const DataValue& request;          // the whole read object
   const std::string& key;         // the probe's own member in it ("anim")
   const std::string& scriptName;  // for load messages ("demo.json")
+  const ScenarioRecord* record = nullptr;  // the running script's counts of past events
 
   // The probe's own member (request[key]).
   DataValue Value() const;
@@ -84,6 +86,10 @@ class ScenarioProbes {
 void AddEngineProbes(ScenarioProbes& probes);
 // The probes of services: animation parameters and the audio listener.
 void AddServiceProbes(ScenarioProbes& probes);
+// The probes of captions, vibration and text size.
+void AddAccessProbes(ScenarioProbes& probes);
+// The counts of past events: log lines, objects created, sound sources started.
+void AddCounterProbes(ScenarioProbes& probes);
 
 // Presses and releases a UI button through the pointer event path. False with
 // `error` when the UI service is absent or the object cannot be clicked (hidden,

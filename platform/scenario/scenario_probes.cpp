@@ -16,6 +16,8 @@ ScenarioProbes& ScenarioProbes::Get() {
 ScenarioProbes::ScenarioProbes() {
   AddEngineProbes(*this);
   AddServiceProbes(*this);
+  AddAccessProbes(*this);
+  AddCounterProbes(*this);
 }
 
 void ScenarioProbes::Add(ScenarioProbe probe) {

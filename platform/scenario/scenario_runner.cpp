@@ -11,15 +11,21 @@
 #include <cstdio>
 #include <limits>
 #include <ostream>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/log/log.h"
 #include "platform/object/engine.h"
 #include "platform/reflect/data_value.h"
 #include "platform/reflect/event_list.h"
 #include "platform/reflect/type_registry.h"
 #include "platform/scenario/object_selector.h"
 #include "platform/scenario/scenario_probe.h"
+#include "platform/scenario/scenario_record.h"
 #include "platform/scene/json_text.h"
 
 namespace ml {
@@ -39,6 +45,7 @@ const std::vector<StepKind>& StepKinds() {
       {"store", {}},          {"load", {}},           {"run", {}},  {"frames", {}},
       {"run_until", {"timeout"}}, {"axis", {"value"}}, {"call", {}}, {"click", {"frames"}},
       {"set", {"value"}},     {"read", {}},           {"expect", {}},
+      {"screen", {}},         {"mark", {}},
   };
   return kinds;
 }
@@ -98,6 +105,37 @@ bool Contains(const json& a, const json& b) {
   return false;
 }
 
+std::string Names(const std::set<std::string>& names) {
+  std::string s;
+  for (const std::string& n : names) s += (s.empty() ? "" : ", ") + Quote(n);
+  return s;
+}
+
+// Counts what happens while a script runs: log lines, objects joining the engine,
+// sound sources starting. The hooks go when the run ends.
+class Watch {
+ public:
+  Watch(Engine& engine, ScenarioRecord& record) : engine(engine) {
+    Log::SetListener([&record](std::string_view line) { record.OnLog(line); });
+    engine.objectCreated = [&record](const SceneObject& o) { record.OnCreated(o.name); };
+    if (AudioSystem* audio = engine.Service<AudioSystem>())
+      audio->sourceStarted = [&record](const AudioSource& source) {
+        record.OnSoundStarted(source.OwnerPtr() ? source.OwnerPtr()->name : std::string(),
+                              source.clip ? source.clip->path : std::string());
+      };
+  }
+  ~Watch() {
+    Log::SetListener(nullptr);
+    engine.objectCreated = nullptr;
+    if (AudioSystem* audio = engine.Service<AudioSystem>()) audio->sourceStarted = nullptr;
+  }
+  Watch(const Watch&) = delete;
+  Watch& operator=(const Watch&) = delete;
+
+ private:
+  Engine& engine;
+};
+
 class ScriptRunner {
  public:
   ScriptRunner(Engine& engine, std::ostream& out, const std::string& scriptName)
@@ -107,6 +145,7 @@ class ScriptRunner {
     std::string error;
     if (!ParseJsonText(text, doc, error)) return Abort(-1, "", scriptName + ": " + error);
     if (!CheckScript(error)) return Abort(failedStep, failedKind, error);
+    const Watch watch(engine, record);
     const json& steps = doc["steps"];
     for (size_t i = 0; i < steps.size(); ++i) {
       const int index = static_cast<int>(i);
@@ -118,8 +157,7 @@ class ScriptRunner {
     done["steps"] = steps.size();
     done["frames"] = frames;
     done["seconds"] = static_cast<double>(frames) / fps;
-    out << DumpJson(done) << "\n";
-    out.flush();
+    WriteLine(done);
     return 0;
   }
 
@@ -203,6 +241,12 @@ class ScriptRunner {
       const ScenarioProbe* probe = nullptr;
       ok = CheckRead(v, at, probe, problem);
     } else if (kind == "expect") ok = CheckCondition(v, at, problem);
+    else if (kind == "screen") ok = CheckScreenSize(v, problem);
+    else if (kind == "mark") {
+      ok = v.is_string() && !v.get<std::string>().empty();
+      if (ok) marks.insert(v.get<std::string>());
+      else problem = "expected the name of the mark, such as \"before the crash\"";
+    }
     if (!ok) return Fail(index, kind, problem.rfind("/", 0) == 0 ? "" : at, problem, error);
     return true;
   }
@@ -234,6 +278,14 @@ class ScriptRunner {
       return true;
     problem = "expected a scene name or a build index from 0 to " + std::to_string(static_cast<int>(list.size()) - 1) +
               " (" + names + ")";
+    return false;
+  }
+
+  // [width, height] in pixels; 0 is allowed (a window shrunk to nothing).
+  static bool CheckScreenSize(const json& v, std::string& problem) {
+    const auto pixels = [](const json& n) { return n.is_number_integer() && n.get<long long>() >= 0 && n.get<long long>() <= 16384; };
+    if (v.is_array() && v.size() == 2 && pixels(v[0]) && pixels(v[1])) return true;
+    problem = "expected [width, height], whole numbers of pixels from 0 to 16384";
     return false;
   }
 
@@ -284,6 +336,13 @@ class ScriptRunner {
         return false;
       }
     }
+    if (v.contains("since") && !(v["since"].is_string() && marks.count(v["since"].get<std::string>()))) {
+      problem = at + "/since: expected the name of a mark set by an earlier step (" +
+                (marks.empty() ? std::string("none is") : Names(marks) + " are") + ")";
+      return false;
+    }
+    // Log lines are counted as they are written, for the texts the script asks about.
+    if (probe->key == "logged" && v["logged"].is_string()) record.WatchLog(v["logged"].get<std::string>());
     for (const std::string& member : probe->selectors) {
       if (!v.contains(member)) {
         problem = at + ": a " + Quote(probe->key) + " read needs an object selector in " + Quote(member);
@@ -463,6 +522,16 @@ class ScriptRunner {
       return true;
     }
     if (kind == "call") return Call(v, at, error);
+    if (kind == "mark") {
+      record.Mark(v.get<std::string>());
+      return true;
+    }
+    if (kind == "screen") {
+      // Takes effect from the next frame's layout, as a resized window does.
+      engine.screenWidth = v[0].get<int>();
+      engine.screenHeight = v[1].get<int>();
+      return true;
+    }
     if (kind == "click") {
       ObjectSelector s;
       ObjectSelector::Parse(DataValue(&v, at), s, error);
@@ -496,7 +565,7 @@ class ScriptRunner {
       line["step"] = index;
       line["read"] = v;
       line["value"] = value;
-      out << DumpJson(line) << "\n";
+      WriteLine(line);
       return true;
     }
     if (kind == "expect") {
@@ -510,7 +579,7 @@ class ScriptRunner {
       line["value"] = read ? value : json();
       line["ok"] = ok;
       if (!ok) line["error"] = problem;
-      out << DumpJson(line) << "\n";
+      WriteLine(line);
       if (!ok) error = at + ": " + problem;
       return ok;
     }
@@ -545,7 +614,7 @@ class ScriptRunner {
       error = at + ": timed out after " + buf + " s: " + problem;
       line["error"] = "timed out after " + std::string(buf) + " s: " + problem;
     }
-    out << DumpJson(line) << "\n";
+    WriteLine(line);
     return ok;
   }
 
@@ -594,6 +663,7 @@ class ScriptRunner {
     const ScenarioProbe* probe = ProbeOf(request);
     const DataValue view(&request, at);
     ScenarioQuery q(engine, view, probe->key, scriptName);
+    q.record = &record;
     std::string text;
     if (!probe->read(q, text) || q.Failed()) {
       error = q.Failed() ? q.Error() : "the read failed";
@@ -676,6 +746,13 @@ class ScriptRunner {
     return at + ": " + message;
   }
 
+  // Each line is flushed as it is written, so a run that is killed has printed
+  // everything up to the kill.
+  void WriteLine(const Line& line) {
+    out << DumpJson(line) << "\n";
+    out.flush();
+  }
+
   bool Fail(int index, const std::string& kind, const std::string& path, const std::string& message,
             std::string& error) {
     failedStep = index;
@@ -691,8 +768,7 @@ class ScriptRunner {
     if (!kind.empty()) line["kind"] = kind;
     line["error"] = error.rfind(scriptName + ": ", 0) == 0 ? error : scriptName + ": " + error;
     line["frames"] = frames;
-    out << DumpJson(line) << "\n";
-    out.flush();
+    WriteLine(line);
     return 1;
   }
 
@@ -704,6 +780,8 @@ class ScriptRunner {
   long long frames = 0;
   int failedStep = -1;
   std::string failedKind;
+  ScenarioRecord record;
+  std::set<std::string> marks;  // named by the steps checked so far
 };
 
 }  // namespace

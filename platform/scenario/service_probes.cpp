@@ -9,6 +9,7 @@
 #include "platform/reflect/load_context.h"
 #include "platform/scenario/scenario_probe.h"
 #include "platform/ui/ui_system.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace ml {
 namespace {
@@ -77,11 +78,32 @@ ScenarioProbe ListenerProbe() {
   return p;
 }
 
+// {"rect": sel}: where a UI object lies on the screen after a fresh layout, as
+// [x, y, width, height] in pixels from the top left.
+ScenarioProbe RectProbe() {
+  ScenarioProbe p;
+  p.key = "rect";
+  p.selectors = {"rect"};
+  p.read = [](ScenarioQuery& q, std::string& value) {
+    SceneObject* o = q.Object(nullptr, true);
+    if (!o) return false;
+    const RectTransform* rt = o->GetComponent<RectTransform>();
+    if (!rt) return q.Fail("object \"" + o->Path() + "\" has no RectTransform");
+    UiSystem* ui = q.engine.Service<UiSystem>();
+    if (!ui) return q.Fail("this build has no UI service, so nothing is laid out");
+    ui->ForceLayout(q.engine);
+    value = SaveValue(rt->screenRect);
+    return true;
+  };
+  return p;
+}
+
 }  // namespace
 
 void AddServiceProbes(ScenarioProbes& probes) {
   probes.Add(AnimProbe());
   probes.Add(ListenerProbe());
+  probes.Add(RectProbe());
 }
 
 bool ScenarioClick(Engine& engine, SceneObject& object, std::string& error) {

@@ -103,8 +103,8 @@ std::vector<LayoutProblem> CheckLayout(Engine& engine, const LayoutRules& rules,
     if (IsControl(*o) && !hidden(i, rt->screenRect, o)) controls.push_back({o, i, rt->screenRect});
     const Text* text = o->GetComponent<Text>();
     if (!text || !text->Enabled() || text->text.empty() || text->color.w <= 0.0f) continue;
-    const float pixels = text->SizeOn(engine.screenWidth, engine.screenHeight) * rt->unitScale.y;
-    const TextSetting set = SetText(text->text, rt->screenRect, pixels, text->alignment, font);
+    const float pixels = text->PixelSize(*rt, engine.screenWidth, engine.screenHeight);
+    const TextSetting set = SetTextGrown(text->text, rt->screenRect, pixels, engine.textScale, text->alignment, font);
     // Wholly off the screen (a swipe panel's other pages) is not seen.
     if (set.lines.empty() || !Overlap(set.ink, screen, 0.0f) || hidden(i, set.ink, o)) continue;
     labels.push_back({o, i, set.ink, text});

@@ -24,6 +24,12 @@ using C4 = glm::dvec4;  // premultiplied colour
 constexpr double Pi = 3.14159265358979323846;
 constexpr int MaxPixels = 2048;
 constexpr double MaxCoord = 100000.0;
+// What a recipe may cost to draw, far above the game's own (at most 30 layers, unions one
+// deep, 1.2 million edge tests): a union nests at most 8 deep, and the shapes measured at
+// every pixel they may touch add up to at most 16 million edge tests (about 0.2 s).
+constexpr int MaxUnionDepth = 8;
+constexpr size_t MaxLayers = 256;
+constexpr double MaxWork = 16e6;
 
 enum class Kind { Circle, Ellipse, Ring, Rect, Polygon, Line, Union };
 
@@ -185,6 +191,8 @@ std::string KindOf(const json& j) {
   return "null";
 }
 
+double LayerWork(const Recipe& r, const Layer& layer);
+
 const char* const ShapeKeys[] = {"circle", "ellipse", "ring", "rect",  "roundrect", "polygon",
                                  "line",   "stroke",  "star", "heart", "union"};
 
@@ -194,6 +202,18 @@ class RecipeReader {
   RecipeReader(const std::string& fileName, std::string& error) : fileName(fileName), error(error) {}
 
   bool Read(const json& root, Recipe& r) {
+    if (!ReadLayers(root, r)) return false;
+    double work = 0.0;
+    for (const Layer& layer : r.layers) work += LayerWork(r, layer);
+    if (work > MaxWork)
+      return Fail("/shape", "would take " + Text(std::round(work / 1e5) / 10.0) +
+                                " million edge tests to draw; at most " + Text(MaxWork / 1e6) +
+                                " million (fewer points, smaller shapes or a smaller sprite)");
+    return true;
+  }
+
+ private:
+  bool ReadLayers(const json& root, Recipe& r) {
     if (!root.is_object()) return Fail("", "expected an object at the top");
     if (!Keys(root, "", {"width", "height", "box", "shape", "comment"})) return false;
     if (!Size(root, "width", r.width) || !Size(root, "height", r.height)) return false;
@@ -210,6 +230,8 @@ class RecipeReader {
     if (!root.contains("shape") || root["shape"].is_null()) return Fail("/shape", "missing (what is drawn)");
     const json& shape = root["shape"];
     if (shape.is_array()) {
+      if (shape.size() > MaxLayers)
+        return Fail("/shape", std::to_string(shape.size()) + " layers; at most " + std::to_string(MaxLayers));
       for (size_t i = 0; i < shape.size(); ++i) {
         if (!ReadLayer(shape[i], "/shape/" + std::to_string(i), r.layers)) return false;
       }
@@ -218,7 +240,6 @@ class RecipeReader {
     return ReadLayer(shape, "/shape", r.layers);
   }
 
- private:
   bool Fail(const std::string& path, const std::string& why) {
     error = fileName + ": " + (path.empty() ? "" : path + ": ") + why;
     return false;
@@ -386,7 +407,7 @@ class RecipeReader {
   }
 
   // A shape object: one shape key and its turn; a layer also has its paint keys.
-  bool ReadShape(const json& j, const std::string& path, Shape& s, bool isLayer) {
+  bool ReadShape(const json& j, const std::string& path, Shape& s, bool isLayer, int unionDepth = 0) {
     if (!j.is_object()) return Fail(path, "expected a shape object, found " + KindOf(j));
     std::string name;
     for (const char* key : ShapeKeys) {
@@ -406,12 +427,13 @@ class RecipeReader {
     const json& v = j[name];
     if (name == "union") {
       if (!v.is_array() || v.empty()) return Fail(p, "expected an array of shapes");
+      if (unionDepth >= MaxUnionDepth) return Fail(p, "unions nest more than " + std::to_string(MaxUnionDepth) + " deep");
       s.kind = Kind::Union;
       s.lo = V2(std::numeric_limits<double>::max());
       s.hi = -s.lo;
       for (size_t i = 0; i < v.size(); ++i) {
         Shape part;
-        if (!ReadShape(v[i], p + "/" + std::to_string(i), part, false)) return false;
+        if (!ReadShape(v[i], p + "/" + std::to_string(i), part, false, unionDepth + 1)) return false;
         s.lo = glm::min(s.lo, part.lo);
         s.hi = glm::max(s.hi, part.hi);
         s.parts.push_back(std::move(part));
@@ -580,6 +602,35 @@ class RecipeReader {
   V2 boxCenter{0.0};
 };
 
+// The pixels a layer can touch: x0 <= x < x1, y0 <= y < y1.
+struct PixelBox {
+  int x0, y0, x1, y1;
+};
+
+PixelBox LayerPixels(const Recipe& r, const Layer& layer) {
+  const double scale = r.width / r.box.x;  // pixels per box unit
+  const double softPx = std::max(1.0, layer.soft * scale);
+  const double reach = softPx * 0.5 + 1.0;  // pixels past the edge that can be touched
+  // Clamped before the cast: far-off shapes would not fit in an int.
+  auto column = [&](double v) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(r.width))); };
+  auto row = [&](double v) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(r.height))); };
+  return {column(std::floor(layer.shape.lo.x * scale - reach)), row(std::floor(layer.shape.lo.y * scale - reach)),
+          column(std::ceil(layer.shape.hi.x * scale + reach)), row(std::ceil(layer.shape.hi.y * scale + reach))};
+}
+
+// Edges (or whole simple shapes) measured for one pixel.
+double ShapeWork(const Shape& s) {
+  double work = 1.0 + static_cast<double>(s.points.size());
+  for (const Shape& part : s.parts) work += ShapeWork(part);
+  return work;
+}
+
+double LayerWork(const Recipe& r, const Layer& layer) {
+  const PixelBox b = LayerPixels(r, layer);
+  const double pixels = static_cast<double>(std::max(0, b.x1 - b.x0)) * static_cast<double>(std::max(0, b.y1 - b.y0));
+  return pixels * ShapeWork(layer.shape);
+}
+
 // Paints the layers over a clear canvas of premultiplied colour.
 std::vector<float> PaintLayers(const Recipe& r) {
   const size_t w = static_cast<size_t>(r.width), h = static_cast<size_t>(r.height);
@@ -587,14 +638,7 @@ std::vector<float> PaintLayers(const Recipe& r) {
   const double scale = r.width / r.box.x;  // pixels per box unit
   for (const Layer& layer : r.layers) {
     const double softPx = std::max(1.0, layer.soft * scale);
-    const double reach = softPx * 0.5 + 1.0;  // pixels past the edge that can be touched
-    // Clamped before the cast: far-off shapes would not fit in an int.
-    auto column = [&](double v) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(r.width))); };
-    auto row = [&](double v) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(r.height))); };
-    const int x0 = column(std::floor(layer.shape.lo.x * scale - reach));
-    const int y0 = row(std::floor(layer.shape.lo.y * scale - reach));
-    const int x1 = column(std::ceil(layer.shape.hi.x * scale + reach));
-    const int y1 = row(std::ceil(layer.shape.hi.y * scale + reach));
+    const auto [x0, y0, x1, y1] = LayerPixels(r, layer);
     auto cover = [&](double dPx) {
       const double t = std::clamp(0.5 - dPx / softPx, 0.0, 1.0);
       return layer.soft > 0.0 ? t * t * (3.0 - 2.0 * t) : t;

@@ -57,7 +57,9 @@ class Sprite;
 //
 // Sets out.width, out.height, out.shape (the "shape" as JSON text) and out.pixels
 // (straight alpha, rows from the top). Unknown keys and bad values are refused with
-// `error` naming `fileName` and the JSON path; `out` is then unchanged.
+// `error` naming `fileName` and the JSON path; `out` is then unchanged. So that every
+// recipe draws quickly, one has at most 256 layers, unions nested 8 deep and 16 million
+// edge tests (each layer's pixels within its bounds times its shapes and points).
 bool RenderSpriteRecipe(const std::string& text, const std::string& fileName, Sprite& out, std::string& error);
 
 }  // namespace ml

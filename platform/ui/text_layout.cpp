@@ -74,6 +74,30 @@ TextSetting SetText(const std::string& text, const glm::vec4& rect, float pixelS
   return out;
 }
 
+TextSetting SetTextGrown(const std::string& text, const glm::vec4& rect, float pixelSize, float grow, int alignment,
+                         const FontMetricsView& font) {
+  if (!(grow > 1.0f)) return SetText(text, rect, pixelSize, alignment, font);
+  // Grown text keeps a pixel clear of its rectangle's edges, so it never touches
+  // the label or control beside it.
+  const auto fits = [&](const TextSetting& t) { return t.ink.z <= rect.z - 2.0f && t.ink.w <= rect.w - 2.0f; };
+  TextSetting best = SetText(text, rect, pixelSize * grow, alignment, font);
+  if (fits(best)) return best;
+  // The largest size between the base and the grown one that fits, to a few per cent.
+  float lo = pixelSize, hi = pixelSize * grow;
+  best = SetText(text, rect, lo, alignment, font);
+  for (int i = 0; i < 6; ++i) {
+    const float mid = 0.5f * (lo + hi);
+    TextSetting t = SetText(text, rect, mid, alignment, font);
+    if (fits(t)) {
+      lo = mid;
+      best = std::move(t);
+    } else {
+      hi = mid;
+    }
+  }
+  return best;
+}
+
 uint32_t NextCodepoint(const std::string& text, size_t& at) {
   const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char c = byte(at++);

@@ -42,6 +42,12 @@ struct TextSetting {
 TextSetting SetText(const std::string& text, const glm::vec4& rect, float pixelSize, int alignment,
                     const FontMetricsView& font);
 
+// SetText at `pixelSize` x `grow` (the player's text size), or as near to it as the
+// label still fits its rectangle, never below `pixelSize`: larger text takes the
+// room its layout gives it and never spills out of it.
+TextSetting SetTextGrown(const std::string& text, const glm::vec4& rect, float pixelSize, float grow, int alignment,
+                         const FontMetricsView& font);
+
 // The next code point of UTF-8 `text` from `at` (moved past it); malformed bytes
 // read as U+FFFD.
 uint32_t NextCodepoint(const std::string& text, size_t& at);

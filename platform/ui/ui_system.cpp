@@ -2,6 +2,8 @@
 // Licensed under the MIT licence; see LICENSE.
 #include "platform/ui/ui_system.h"
 
+#include <climits>
+
 #include <algorithm>
 
 #include "platform/object/scene_object.h"
@@ -193,6 +195,7 @@ void UiSystem::Handle(Engine& engine, const PointerEvent& event) {
 }
 
 void UiSystem::Down(Engine& engine, PointerState& state) {
+  if (presses < INT_MAX) ++presses;
   SceneObject* hit = HitTest(engine, state.data.position);
   state.pressTarget = FindHandler<PointerHandler>(hit);
   state.dragTarget = FindHandler<DragHandler>(hit);

@@ -50,6 +50,8 @@ class UiSystem : public EngineService {
   void PointerDown(const glm::vec2& position, int pointerId = 0);
   void PointerMove(const glm::vec2& position, int pointerId = 0);
   void PointerUp(const glm::vec2& position, int pointerId = 0);
+  // Presses handled so far, wherever they landed (a tap anywhere counts).
+  int Presses() const { return presses; }
 
   // Queues a press and release at the centre of `object`'s rectangle. Returns
   // false, queuing nothing, when the widget hit there is not `object` or one of its
@@ -103,6 +105,7 @@ class UiSystem : public EngineService {
     bool operator==(const LayoutStamp&) const = default;
   };
   LayoutStamp laidOut;
+  int presses = 0;
 };
 
 }  // namespace ml

@@ -97,6 +97,10 @@ void Text::Reflect(TypeBuilder<Text>& b) {
       .Op("SetText", &Text::SetText);
 }
 
+float Text::PixelSize(const RectTransform& rect, int width, int height) const {
+  return SizeOn(width, height) * rect.unitScale.y;
+}
+
 void Image::SetFillAmount(float value) {
   if (std::isfinite(value)) fillAmount = std::clamp(value, 0.0f, 1.0f);
 }

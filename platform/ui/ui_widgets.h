@@ -125,6 +125,10 @@ class Text : public Component {
   int alignment = 1;  // 0 left, 1 centre, 2 right
   const Font* font = nullptr;
   void SetText(const std::string& value) { text = value; }
+  // The height of the label on a `width` x `height` screen before the player's
+  // text size: its size there (SizeOn) x the rectangle's unit scale. The player's
+  // size (Engine::textScale) grows it as far as its rectangle has room (SetTextGrown).
+  float PixelSize(const RectTransform& rect, int width, int height) const;
   static void Reflect(TypeBuilder<Text>& b);
 };
 

@@ -1,8 +1,8 @@
 // Mainline. Copyright the Mainline developers.
 // Licensed under the MIT licence; see LICENSE.
 // The real game in a virtual X server, driven by the scripts in scripts/: a
-// picture of level 1 during a run, landscape and portrait, and one of the
-// level-complete screen. Each script runs twice, the second time ending in a step
+// picture of level 1 during a run, landscape and portrait, one of the
+// level-complete screen, and two of the trial level's welcome fade. Each script runs twice, the second time ending in a step
 // that hides a part of the UI: the frame is the same, so the two pictures show
 // what that part drew and what lies behind it. Regions are checked loosely (the
 // HUD's layout may change; its corners and bottom keep controls). Sound plays
@@ -207,6 +207,38 @@ TEST_F(LevelCompleteShotTest, PanelCoversTheMiddleWithItsTextAndButtons) {
   int marked = 0;
   ForEach(s.full, inside, [&](int x, int y) { marked += Distance(s.full.At(x, y), plain) > 60 ? 1 : 0; });
   EXPECT_GT(marked, Pixels(s.full, inside) * 3 / 100) << "a bare panel, " << Describe(panel);
+}
+
+// ---- the trial level's welcome fade -----------------------------------------------
+
+// Each picture is taken at the darkest moment of the fade, and again with the fade's
+// image switched off.
+class TrialFadeShotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveXvfb()) GTEST_SKIP() << "no xvfb-run on this machine";
+    for (const ShotPair* s : {&Running(), &Paused()}) {
+      ExpectRan(s->full, 720, 1280);
+      ExpectRan(s->bare, 720, 1280);
+    }
+  }
+  static const ShotPair& Running() { return Shots("mainline_trial_fade", "trial_fade.json", 720, 1280, "/HUD/Fade"); }
+  static const ShotPair& Paused() {
+    return Shots("mainline_trial_fade_paused", "trial_fade_paused.json", 720, 1280, "/HUD/Fade");
+  }
+};
+
+TEST_F(TrialFadeShotTest, TheTrackStaysInSightAndPanelsDrawOverTheFade) {
+  // The train and the track ahead, in the middle of the screen: the fade leaves them be.
+  const Area middle{0.3f, 0.3f, 0.7f, 0.6f};
+  EXPECT_LE(Differing(Running().full, Running().bare, middle, 24), Pixels(Running().full, middle) / 20)
+      << "the fade blacks the track out: " << Describe(Mean(Running().full, middle)) << " against "
+      << Describe(Mean(Running().bare, middle));
+  // The pause panel opened over the fade is drawn as it is without one.
+  const Area window{0.2f, 0.3f, 0.8f, 0.7f};
+  EXPECT_LE(Differing(Paused().full, Paused().bare, window, 24), Pixels(Paused().full, window) / 20)
+      << "the fade darkens the pause panel: " << Describe(Mean(Paused().full, window)) << " against "
+      << Describe(Mean(Paused().bare, window));
 }
 
 #else

@@ -1,11 +1,24 @@
 # Mainline. Copyright the Mainline developers.
 # Licensed under the MIT licence; see LICENSE.
-"""The in-level HUD ("/HUD"), laid out for a portrait phone (720 x 1280 reference pixels).
+"""The in-level HUD ("/HUD"), laid out for a phone held either way.
+
+The canvas fits a 720 x 1120 reference turned to the screen (Canvas.fitShorterSide),
+so a unit is about half a CSS pixel on a small phone in both orientations; each
+part has a portrait rectangle and, where it differs, a landscape one (turn). The
+throttle is the large lower right region both ways (the lower right quarter
+upright; the lower right 42 % x 55 % turned), the boost and shield buttons sit at
+the lower left under the other thumb, and what pops up (rider talk, the banner,
+the trial cards) keeps clear of both. Dialogs that ask something (buy, out of
+cash, rate, pause) dim the screen and take every press until answered; a thumb
+already on the throttle keeps holding it. Controls are at least 88 units and
+labels at least 24 units high.
 
     TopBar          pause button, route progress between the current and the next level
     Money           the run's cash (the loot totals write it)
     SpeedLines      streaks down the screen edges while a boost runs
     ShieldOverlay   a blue wash and frame while a shield runs
+    Fade            the trial's fades: a vignette that darkens the view's edges and
+                    leaves the track in the middle in sight
     Throttle        the lower right quarter: hold to drive
     HoldHint        the trial level's "hold here" hint over the throttle
     Controls        boost and shield buttons (lower left) with their stock counters and
@@ -13,26 +26,29 @@
     RiderTalk       the three rider talk bubbles (call, destination, compliment)
     Banner          the level banner, shown 1 s in, gone 3 s later
     Tutorial        the trial level's welcome card and lesson tips
-    BuyDialog       buy a boost or a shield for $100 (the trial buttons re-arm the trial rings)
+    BuyDialog       buy a boost or a shield for $100 (the trial buttons also rewrite the trial counters)
     OutOfCash       when neither the stored cash nor the run's cash holds $100
     RateUs          the rate prompt (levels 3 and 10)
     PausePanel      resume, restart, main menu; music, camera and graphics settings
-    Fade            the full-screen black the trial's fades use
 
 Rings: each ring's Animator starts at "RingFill" 0 (full, ready). The HUD sets 1 at
 a start: the ring empties over the effect's period (BOOST_SECONDS, SHIELD_SECONDS)
 and its end event calls the ring's AnimationEvent.AnimComplete, whose list calls the
-matching end operation, once per start. 2 (stock ready again) refills it. A
-purchase sets the ring to 2, which cuts a running clip short, so every purchase
-button also calls the end operation: a purchase made while an effect runs ends it
-at once (the button is then free for the new unit). Decorations take no presses,
+matching end operation, once per start. 2 (stock ready again) refills it. The
+running clip is uninterruptible: a purchase made while an effect runs sets 2, which
+waits for the clip's end, so the effect runs its full length and the ring refills
+after it. A purchase only refreshes labels and rings. Decorations take no presses,
 so the throttle and the buttons under them stay usable."""
 
 from .rules import BOOST_SECONDS, GAME_MUSIC, SHIELD_SECONDS, TALK_SECONDS
 from .scene import comp, obj
 
 HUD = "/HUD"
-REFERENCE = [720, 1280]
+REFERENCE = [720, 1120]
+MIN_TARGET = 88
+# The throttle's top left corner as fractions of the screen, upright and turned.
+THROTTLE_PORTRAIT = (0.5, 0.5)
+THROTTLE_LANDSCAPE = (0.58, 0.45)
 
 NIGHT = "#0b132b"
 PANEL = "#1c2541"
@@ -63,6 +79,25 @@ def rect(amin, amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(0, 0), hit=None):
 
 def fill(hit=None):
     return rect((0, 0), (1, 1), hit=hit)
+
+
+def turn(portrait, landscape):
+    """A rectangle laid out as `portrait`, or as `landscape` on a landscape screen."""
+    r = dict(portrait)
+    r.update(landscape=True, landscapeAnchorMin=landscape["anchorMin"], landscapeAnchorMax=landscape["anchorMax"],
+             landscapePivot=landscape["pivot"], landscapePosition=landscape["position"],
+             landscapeSize=landscape["size"])
+    return r
+
+
+def bleed(r):
+    """A rectangle right under the canvas that runs under the screen's insets."""
+    return dict(r, bleed=True)
+
+
+def shade(color=NIGHT + "d0"):
+    """A modal's dimmed backdrop over the whole screen: it takes every press."""
+    return [bleed(fill()), image(color)]
 
 
 def at(x, y, w, h, hit=None):
@@ -133,6 +168,7 @@ def button(name, caption, r, color, on_click, size=34, sprite="ui/button", glyph
 
 
 def slider(name, r, lo, hi, value, on_change, accent=ACCENT):
+    # The rectangle that takes the presses is at least MIN_TARGET high; the bar is thinner.
     """A slider drawn as a bar with a round handle; the whole rectangle takes the presses."""
     return obj(name, components=[r, comp("Slider", minValue=lo, maxValue=hi, value=value, onValueChanged=on_change,
                                          fillRect="Fill", handleRect="Handle")], children=[
@@ -182,13 +218,13 @@ def speed_lines():
                                      "from": [0, -(i % 3) * 200, 0], "to": [0, 1600 - (i % 3) * 200, 0]}]),
         ]))
     return obj("SpeedLines", active=False, comment="Shown while a boost runs.",
-               components=[fill(False), image("#ffd16622")], children=streaks)
+               components=[bleed(fill(False)), image("#ffd16622")], children=streaks)
 
 
 def shield_overlay():
     edge = "#90e0efe0"
     return obj("ShieldOverlay", active=False, comment="Shown while a shield runs.", components=[
-        fill(False), image("#4cc9f030"),
+        bleed(fill(False)), image("#4cc9f030"),
         comp("Animator", clips=[{"name": "Pulse", "duration": 0.9, "loop": True, "property": "color",
                                  "from": "#4cc9f020", "to": "#4cc9f060"}]),
     ], children=[
@@ -200,21 +236,29 @@ def shield_overlay():
     ])
 
 
+def throttle_rect(hit=None):
+    return turn(rect(THROTTLE_PORTRAIT, (1, 1), hit=hit), rect(THROTTLE_LANDSCAPE, (1, 1), hit=hit))
+
+
 def throttle():
-    return obj("Throttle", comment="Hold the lower right quarter to drive.", components=[
-        rect((0.5, 0.5), (1, 1)), image("#ffffff00"), comp("AxisHoldButton", axis="Horizontal", value=1)],
+    return obj("Throttle", comment="Hold the lower right region to drive.", components=[
+        throttle_rect(), image("#ffffff00"), comp("AxisHoldButton", axis="Horizontal", value=1)],
         children=[label("Label", "HOLD TO DRIVE", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(320, 60),
                                                        hit=False), 28, "#ffffffb0")])
 
 
 def hold_hint():
+    # The ring pulses in the throttle region; the words stand just outside it (above
+    # upright, to its left turned), so they cover no control.
     return obj("HoldHint", active=False, comment="The trial level's hint: hold the throttle.",
-               components=[rect((0.5, 0.5), (1, 1), hit=False)], children=[
+               components=[throttle_rect(hit=False)], children=[
         picture("Pulse", "rings/ring_full", rect((0.5, 0.45), size=(220, 220)), "#ffffffd0", components=[
             comp("Animator", clips=[{"name": "Pulse", "duration": 0.9, "loop": True, "property": "scale",
                                      "from": [0.75, 0.75, 1], "to": [1.15, 1.15, 1]}])]),
         picture("Dot", "dots/dot_filled", rect((0.5, 0.45), size=(96, 96)), "#ffffffb0"),
-        label("Text", "HOLD HERE\nTO DRIVE", rect((0.5, 0.45), pos=(0, 170), size=(340, 110), hit=False), 42),
+        label("Text", "HOLD HERE\nTO DRIVE", turn(rect((0.5, 0), pivot=(0.5, 1), pos=(0, -6), size=(340, 100), hit=False),
+                                                 rect((0, 0.45), pivot=(1, 0.5), pos=(-10, 0), size=(260, 100), hit=False)),
+              40),
     ])
 
 
@@ -223,8 +267,8 @@ def ring_clips(seconds, end_op):
         comp("Animator", parameters={"RingFill": 0}, clips=[
             {"name": "Ready", "parameter": "RingFill", "value": 0, "duration": 0.2, "property": "fill",
              "from": 1, "to": 1},
-            {"name": "Running", "parameter": "RingFill", "value": 1, "duration": seconds, "property": "fill",
-             "from": 1, "to": 0, "onEnd": [call(".", "AnimComplete", "AnimationEvent")]},
+            {"name": "Running", "parameter": "RingFill", "value": 1, "duration": seconds, "uninterruptible": True,
+             "property": "fill", "from": 1, "to": 0, "onEnd": [call(".", "AnimComplete", "AnimationEvent")]},
             {"name": "Refill", "parameter": "RingFill", "value": 2, "duration": 0.5, "property": "fill",
              "from": 0, "to": 1},
         ]),
@@ -274,25 +318,33 @@ COMPLIMENTS = {field: f"sprites/compliments/{file}.sprite.json" for field, file 
 def rider_talk():
     talk = f"{HUD}/RiderTalk"
     return obj("RiderTalk", comment="Rider talk: child 0 the call, 1 the destination, 2 the compliment.",
-               components=[rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 330), size=(0, 260), hit=False),
+               # Under the top bar and clear of the throttle: a band across the top half
+               # upright; right of the boost and shield column and above the throttle turned.
+               components=[turn(rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 160), size=(0, 260), hit=False),
+                                rect((0, 0), (1, 0), pivot=(0, 0), pos=(380, 140), size=(-396, 160), hit=False)),
                            comp("MissionStatments", falseTime=TALK_SECONDS, CallSt=f"{talk}/Call/Bubble/Text",
                                 destinationSt=f"{talk}/Destination/Text", complementSt=f"{talk}/Compliment/Bubble/Text",
                                 maleRider=RIDERS, femaleRider=RIDERS_FEMALE, riderImage=f"{talk}/Call/Portrait",
                                 complementImag=f"{talk}/Compliment/Picture", **COMPLIMENTS)], children=[
         obj("Call", active=False, components=[fill(False)], children=[
-            picture("Portrait", "riders/male_0", rect((0, 0), pivot=(0, 0), pos=(16, 118), size=(136, 136))),
-            picture("Bubble", "dialogue/bubble_left", rect((0, 0), pivot=(0, 0), pos=(150, 0), size=(440, 200)))
+            picture("Portrait", "riders/male_0", turn(rect((0, 0), pivot=(0, 0), pos=(16, 118), size=(136, 136)),
+                                                      rect((0, 0), pivot=(0, 0), pos=(0, 12), size=(136, 136)))),
+            picture("Bubble", "dialogue/bubble_left", turn(rect((0, 0), pivot=(0, 0), pos=(150, 0), size=(440, 200)),
+                                                           rect((0, 0), pivot=(0, 0), pos=(136, 0), size=(460, 160))))
             | {"children": [label("Text", "", rect((0.06, 0.06), (0.94, 0.72), hit=False), 36,
                                                          DARK_INK)]},
         ]),
-        obj("Destination", active=False, components=[top(60, 620, 156, hit=False), image(INK, "dialogue/box")],
+        obj("Destination", active=False, components=[turn(top(60, 620, 156, hit=False), top(0, 560, 156, hit=False)),
+                                                     image(INK, "dialogue/box")],
             children=[
                 label("Caption", "NEXT STOP", rect((0.04, 0.0), (0.96, 0.28), hit=False), 24, DARK_INK),
                 label("Text", "", rect((0.04, 0.32), (0.96, 0.96), hit=False), 36, DARK_INK),
             ]),
         obj("Compliment", active=False, components=[fill(False)], children=[
-            picture("Picture", "compliments/cool_car", rect((1, 0), pivot=(1, 0), pos=(-16, 118), size=(136, 136))),
-            picture("Bubble", "dialogue/bubble_right", rect((1, 0), pivot=(1, 0), pos=(-150, 0), size=(440, 200)))
+            picture("Picture", "compliments/cool_car", turn(rect((1, 0), pivot=(1, 0), pos=(-16, 118), size=(136, 136)),
+                                                            rect((1, 0), pivot=(1, 0), pos=(0, 12), size=(136, 136)))),
+            picture("Bubble", "dialogue/bubble_right", turn(rect((1, 0), pivot=(1, 0), pos=(-150, 0), size=(440, 200)),
+                                                            rect((1, 0), pivot=(1, 0), pos=(-136, 0), size=(460, 160))))
             | {"children": [label("Text", "", rect((0.06, 0.06), (0.94, 0.72), hit=False), 44, "#c1121f")]},
         ]),
     ])
@@ -300,7 +352,7 @@ def rider_talk():
 
 def banner():
     return obj("Banner", active=False, comment="The level banner: the HUD writes its first child's label.",
-               components=[top(180, 560, 130, hit=False), image(PANEL, "ui/button"),
+               components=[turn(top(180, 560, 130, hit=False), top(150, 560, 120, hit=False)), image(PANEL, "ui/button"),
                            comp("SetFalseMe", time=3)],
                children=[label("Label", "Level Number 0", fill(False), 48, ACCENT)])
 
@@ -308,22 +360,31 @@ def banner():
 def tutorial_cards():
     fade = f"{HUD}/Fade"
 
+    # Upright the tips stand over the boost and shield column (the throttle fills the
+    # lower right); turned, each beside its button with an arrow at it.
     def tip(name, title, body, color, y):
         return obj(name, active=False, components=[
-            rect((0, 1), pivot=(0, 0.5), pos=(230, y), size=(460, 170), hit=False), image(color, "ui/panel"),
-            comp("SetFalseMe", time=7)], children=[
-            picture("Arrow", "icons/back", rect((0, 0.5), pivot=(1, 0.5), pos=(6, 0), size=(72, 72)), color),
+            turn(rect((0, 1), pivot=(0, 1), pos=(16, -(CONTROLS_HEIGHT + 10)), size=(340, 170), hit=False),
+                 rect((0, 1), pivot=(0, 0.5), pos=(390, y), size=(250, 170), hit=False)),
+            image(color, "ui/panel"), comp("SetFalseMe", time=7)], children=[
+            picture("Arrow", "icons/back", turn(rect((0, 0.5), pivot=(1, 0.5), pos=(6, 0), size=(0, 0)),
+                                                rect((0, 0.5), pivot=(1, 0.5), pos=(6, 0), size=(60, 60))), color),
             label("Title", title, rect((0, 0), (1, 0.45), hit=False), 40, DARK_INK),
             label("Body", body, rect((0, 0.45), (1, 1), hit=False), 30, DARK_INK),
         ])
 
     return obj("Tutorial", comment="The trial level's cards; the tutorial's triggers show and hide them.",
                components=[fill(False)], children=[
-        obj("Welcome", active=False, components=[top(180, 640, 300, hit=False), image(PANEL, "ui/panel")],
+        obj("Welcome", active=False, components=[
+                turn(top(160, 640, 250, hit=False),
+                     rect((0, 0), (1, 0), pivot=(0, 0), pos=(380, 130), size=(-396, 170), hit=False)),
+                image(PANEL, "ui/panel")],
             children=[
-                label("Title", "TRIAL RUN", rect((0, 0), (1, 0.32), hit=False), 56, ACCENT),
-                label("Body", "Hold the lower right of the\nscreen to drive. Boost and\nshield lessons "
-                              "wait along\nthe line.", rect((0, 0.3), (1, 0.95), hit=False), 30, INK),
+                label("Title", "TRIAL RUN", turn(rect((0, 0), (1, 0.3), hit=False), rect((0, 0), (1, 0.42), hit=False)),
+                      56, ACCENT),
+                label("Body", "Hold the lower right of the screen to drive. Boost and shield lessons wait along the "
+                              "line.", turn(rect((0.05, 0.3), (0.95, 0.95), hit=False),
+                                            rect((0.04, 0.4), (0.96, 0.95), hit=False)), 30, INK),
                 obj("Fader", components=[comp("OnEventCall", blckScreen=fade)]),
             ]),
         tip("BoostTip", "TAP BOOST", "for a burst of speed", ORANGE, BOOST_Y - CONTROLS_HEIGHT),
@@ -341,24 +402,24 @@ def buy_dialog():
         ])
 
     return obj("BuyDialog", active=False, comment=(
-        "Opened by a boost or shield button without stock. A purchase does not start the effect; it ends a "
-        "running one of its kind so the button is free again."), children=[
-        obj("Window", components=[top(230, 660, 480), image(PANEL, "ui/panel")], children=[
+        "Opened by a boost or shield button without stock. A purchase neither starts nor ends an effect; the "
+        "trial buttons also rewrite the trial counters."), components=shade(), children=[
+        obj("Window", components=[rect((0.5, 0.5), size=(660, 480)), image(PANEL, "ui/panel")], children=[
             label("Title", "NEED MORE?", rect((0, 0), (1, 0.2), hit=False), 50, ACCENT),
             label("Body", "Boosts and shields cost $100 each", rect((0, 0.18), (1, 0.32), hit=False), 28, INK_DIM),
-            buy_buttons("Buy", [hud_call("BuyBoost"), hud_call("OnBoostEnd")],
-                        [hud_call("BuyShield"), hud_call("OnShieldEnd")]),
-            buy_buttons("BuyTrial", [hud_call("BuyBoost"), hud_call("OnBoostEndForTrail"), hud_call("CheckAmountsTrail")],
-                        [hud_call("BuyShield"), hud_call("OnShieldEndForTrail"), hud_call("CheckAmountsTrail")],
-                        active=False),
-            button("Close", "CLOSE", rect((0.5, 0.88), size=(300, 84)), GREY, [show(f"{HUD}/BuyDialog", False)], 32),
+            buy_buttons("Buy", [hud_call("BuyBoost")], [hud_call("BuyShield")]),
+            buy_buttons("BuyTrial", [hud_call("BuyBoost"), hud_call("CheckAmountsTrail")],
+                        [hud_call("BuyShield"), hud_call("CheckAmountsTrail")], active=False),
+            button("Close", "CLOSE", rect((0.5, 0.88), size=(300, MIN_TARGET)), GREY, [show(f"{HUD}/BuyDialog", False)],
+                   32),
         ]),
     ])
 
 
 def out_of_cash():
-    return obj("OutOfCash", active=False, comment="Neither the stored cash nor the run's cash holds $100.", children=[
-        obj("Window", components=[top(300, 620, 380), image("#3d1f1f", "ui/panel")], children=[
+    return obj("OutOfCash", active=False, comment="Neither the stored cash nor the run's cash holds $100.",
+               components=shade(), children=[
+        obj("Window", components=[rect((0.5, 0.5), size=(620, 380)), image("#3d1f1f", "ui/panel")], children=[
             label("Title", "NOT ENOUGH CASH", rect((0, 0), (1, 0.3), hit=False), 46, "#ff8fa3"),
             label("Body", "A boost or a shield costs $100.\nCollect coins on the line!",
                   rect((0, 0.28), (1, 0.62), hit=False), 30, INK),
@@ -369,14 +430,19 @@ def out_of_cash():
 
 def rate_prompt():
     return obj("RateUs", active=False, comment="Offered at level 3 and again at level 10 after \"later\".",
-               components=[fill(), image(NIGHT + "cc")], children=[
-        obj("Window", components=[rect((0.5, 0.5), size=(620, 700)), image(PANEL, "ui/panel")], children=[
-            picture("Star", "icons/star", top(30, 150, 150)),
-            label("Title", "ENJOYING THE RIDE?", top(190, 580, 60), 42, ACCENT),
-            label("Body", "Rate the game and help\nother drivers find it.", top(256, 580, 90), 30, INK_DIM),
-            button("Rate", "RATE NOW", top(372, 440, 96), GREEN, [hud_call("OnRateUs")], 38),
-            button("Later", "LATER", top(484, 440, 84), STEEL, [hud_call("RateLater")], 34),
-            button("NoThanks", "NO THANKS", top(584, 440, 84), GREY, [hud_call("NoThanks")], 30),
+               components=shade(NIGHT + "cc"), children=[
+        # Upright a column; turned, the star beside the words and the three answers in a row.
+        obj("Window", components=[turn(rect((0.5, 0.5), size=(620, 720)), rect((0.5, 0.5), size=(980, 520))),
+                                  image(PANEL, "ui/panel")], children=[
+            picture("Star", "icons/star", turn(top(30, 150, 150), top(40, 150, 150, x=-360))),
+            label("Title", "ENJOYING THE RIDE?", turn(top(190, 580, 60), top(60, 640, 60, x=80)), 42, ACCENT),
+            label("Body", "Rate the game and help\nother drivers find it.", turn(top(256, 580, 90), top(130, 640, 90, x=80)),
+                  30, INK_DIM),
+            button("Rate", "RATE NOW", turn(top(370, 440, 100), top(300, 300, 100, x=-320)), GREEN, [hud_call("OnRateUs")],
+                   38),
+            button("Later", "LATER", turn(top(486, 440, 90), top(305, 290, 90, x=0)), STEEL, [hud_call("RateLater")], 34),
+            button("NoThanks", "NO THANKS", turn(top(592, 440, 90), top(305, 290, 90, x=315)), GREY,
+                   [hud_call("NoThanks")], 30),
         ]),
     ])
 
@@ -388,30 +454,41 @@ def pause_panel():
         quality.append(button(level_name, caption, rect((i / 3, 0), ((i + 1) / 3, 1), size=(-16, 0)), BLUE,
                               [call(f"{panel}/Window/Graphics/{level_name}", "OnClick", "GraphicsLevel")], 28,
                               components=[comp("GraphicsLevel", _graphicsLevel=level_name)]))
+
+    # Upright one column (640 x 740); turned the run's controls on the left and the
+    # settings on the right (1040 x 600). Positions: (x, top) upright, then turned.
+    def place(p, l, w, h, lw=None, hit=None):
+        return turn(top(p[1], w, h, x=p[0], hit=hit), top(l[1], lw or w, h, x=l[0], hit=hit))
+
+    left, right = -260, 260
     return obj("PausePanel", active=False, comment=(
         "The pause screen: the pause button opens it and freezes the game; resume unfreezes and closes it. Its "
         "camera slider sets the follow camera (5 to 15), its music slider the gameplay music."),
-               components=[fill(), image(NIGHT + "e0"),
+               components=[*shade(NIGHT + "e0"),
                            comp("CamSetter", onDeactivated=[], slider="Window/Camera"),
                            comp("BGMusicHandler", onDeactivated=[], slider="Window/Music")], children=[
-        # At most 700 units tall, so that it fits a landscape screen as well.
-        obj("Window", components=[rect((0.5, 0.5), size=(640, 700)), image(PANEL, "ui/panel")], children=[
-            label("Title", "PAUSED", top(18, 560, 70), 60, ACCENT),
-            obj("Levels", components=[top(88, 400, 50, hit=False)], children=[
+        obj("Window", components=[turn(rect((0.5, 0.5), size=(640, 740)), rect((0.5, 0.5), size=(1040, 600))),
+                                  image(PANEL, "ui/panel")], children=[
+            label("Title", "PAUSED", place((0, 18), (left, 24), 560, 70, 440), 60, ACCENT),
+            obj("Levels", components=[place((0, 88), (left, 100), 400, 50, hit=False)], children=[
                 label("Caption", "LEVEL", rect((0.5, 0.5), size=(160, 50), hit=False), 26, INK_DIM),
                 label("Current", "0", rect((0.12, 0.5), size=(110, 50), hit=False), 40),
                 label("Next", "1", rect((0.88, 0.5), size=(110, 50), hit=False), 40, "#8d99ae"),
             ]),
-            button("Resume", "RESUME", top(148, 480, 100), GREEN,
+            button("Resume", "RESUME", place((0, 148), (left, 170), 480, 100, 440), GREEN,
                    [hud_call("OnPausedScrn"), hud_call("OnResumeScrn")], 46),
-            button("Restart", "RESTART", top(262, 234, 84, x=-123), ORANGE, [hud_call("OnRestart")], 32),
-            button("MainMenu", "MAIN MENU", top(262, 234, 84, x=123), STEEL, [hud_call("OnMainMenu")], 30),
-            label("MusicCaption", "MUSIC", top(366, 560, 56), 28, INK_DIM, 0),
-            slider("Music", top(362, 380, 64, x=90), 0, 1, 0.6, [call(panel, "SetMusicVolume", "BGMusicHandler")]),
-            label("CameraCaption", "CAMERA", top(446, 560, 56), 28, INK_DIM, 0),
-            slider("Camera", top(442, 380, 64, x=90), 5, 15, 5, [call(panel, "SetCam", "CamSetter")]),
-            label("GraphicsCaption", "GRAPHICS", top(524, 560, 40), 28, INK_DIM, 0),
-            obj("Graphics", components=[top(570, 580, 96, hit=False)], children=quality),
+            button("Restart", "RESTART", place((-123, 262), (left - 112, 290), 234, 90, 212), ORANGE,
+                   [hud_call("OnRestart")], 32),
+            button("MainMenu", "MAIN MENU", place((123, 262), (left + 112, 290), 234, 90, 212), STEEL,
+                   [hud_call("OnMainMenu")], 30),
+            label("MusicCaption", "MUSIC", place((0, 382), (right, 40), 560, 56, 440), 28, INK_DIM, 0),
+            slider("Music", place((90, 366), (right, 92), 380, MIN_TARGET, 440), 0, 1, 0.6,
+                   [call(panel, "SetMusicVolume", "BGMusicHandler")]),
+            label("CameraCaption", "CAMERA", place((0, 482), (right, 196), 560, 56, 440), 28, INK_DIM, 0),
+            slider("Camera", place((90, 466), (right, 248), 380, MIN_TARGET, 440), 5, 15, 5,
+                   [call(panel, "SetCam", "CamSetter")]),
+            label("GraphicsCaption", "GRAPHICS", place((0, 570), (right, 352), 560, 40, 440), 28, INK_DIM, 0),
+            obj("Graphics", components=[place((0, 614), (right, 398), 580, 96, 456, hit=False)], children=quality),
         ]),
     ])
 
@@ -434,15 +511,19 @@ def hud():
     return obj("HUD", comment=(
         "Generated by tools/build_gameplay.py: the in-level display. Boost rings run "
         f"{BOOST_SECONDS:g} s, shield rings {SHIELD_SECONDS:g} s; each ring's end calls the matching end operation."),
-        components=[comp("Canvas", referenceSize=REFERENCE, drawing=True, sortOrder=0), canvas,
+        components=[comp("Canvas", referenceSize=REFERENCE, fitShorterSide=True, drawing=True, sortOrder=0), canvas,
                     comp("ProgressHandler", currentMission=f"{h}/PausePanel/Window/Levels/Current",
                          targetMission=f"{h}/PausePanel/Window/Levels/Next")],
         children=[
-            speed_lines(), shield_overlay(), throttle(), hold_hint(), top_bar(), money(), controls(), rider_talk(),
-            banner(), tutorial_cards(), buy_dialog(), out_of_cash(), rate_prompt(), pause_panel(),
-            obj("Fade", comment="Black, clear until a fade (OnEventCall) tweens its alpha.",
-                components=[fill(False), image("#00000000")]),
+            # Overlays first: every panel opened over them is drawn above them.
+            speed_lines(), shield_overlay(), fade(), throttle(), hold_hint(), top_bar(), money(), controls(),
+            rider_talk(), banner(), tutorial_cards(), buy_dialog(), out_of_cash(), rate_prompt(), pause_panel(),
         ])
+
+
+def fade():
+    return obj("Fade", comment="Clear until a fade (OnEventCall) tweens its alpha; at full alpha a dark vignette.",
+               components=[bleed(fill(False)), image("#00000000", "ui/vignette")])
 
 
 def game_music():

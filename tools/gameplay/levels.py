@@ -81,7 +81,7 @@ def read_levels(trains, vehicles, scenery):
                                       "approach": s.num("approach", 40, 15, 120),
                                       "side": s.text("side", "right", ("left", "right")), "where": s})
         for c in lv.items("crossings", []):
-            c.keys({"at", "vehicles", "speed", "spawnTime", "from", "phase"})
+            c.keys({"at", "vehicles", "speed", "spawnTime", "from", "phase", "meets"})
             kinds = []
             vv = c.at("vehicles")
             if isinstance(vv.value, int) and not isinstance(vv.value, bool) and vv.value > 0:
@@ -99,7 +99,11 @@ def read_levels(trains, vehicles, scenery):
                 "at": c.num("at", lo=0, hi=1), "count": count, "kinds": kinds,
                 "speed": c.num("speed", 20, 4, 60), "spawnTime": c.num("spawnTime", 5, 2, 30, integer=True),
                 "from": c.text("from", "", ("left", "right")) or None,
-                "phase": c.num("phase", -1, 0.05, 0.95) if c.has("phase") else None, "where": c})
+                "phase": c.num("phase", -1, 0.05, 0.95) if c.has("phase") else None,
+                "meets": c.flag("meets", False), "where": c})
+            if level["crossings"][-1]["meets"] and (i == 0 or level["crossings"][-1]["phase"] is not None):
+                c.fail("a crossing that meets the held throttle needs one train (not the trial level) and no phase",
+                       "meets")
         for c in lv.items("coins", []):
             c.keys({"at", "count", "spacing", "kind"})
             kind = c.text("kind", "coin")
@@ -275,7 +279,9 @@ def occupancy(trace, c, half):
 
 def plan_crossing(level, crossing, spline, runs, trains, vehicles, rng):
     """Chooses the road's side, start and length so that every held-throttle run of the
-    level passes between two vehicles. Returns the road and its timing margin (s)."""
+    level passes between two vehicles, or, at a crossing that meets the held throttle,
+    so that a vehicle is square in its way. Returns the road with its timing margin (s,
+    negative where it meets), the vehicle it meets and the slack a player has."""
     where = crossing["where"]
     c = crossing["d"]
     s, T = crossing["speed"], crossing["spawnTime"]
@@ -296,10 +302,10 @@ def plan_crossing(level, crossing, spline, runs, trains, vehicles, rng):
         """Vehicle slots on the road: one per vehicle at least, and road enough after the track."""
         return max(len(kinds), math.ceil((R + ROAD_LEAD) / G - 1e-9))
 
-    def margin(R):
+    def crossings_of(R):
+        """(time, vehicle index) of every vehicle at the track near each run's window."""
         period = periods(R)
         P = period * G / s  # seconds for one vehicle to go round: a whole number of beats
-        worst = 1e9
         for ti, a, b in windows:
             tw = trains[ti]["width"]
             for k in range(len(kinds)):
@@ -309,9 +315,10 @@ def plan_crossing(level, crossing, spline, runs, trains, vehicles, rng):
                 m0 = max(0, math.floor((a - first) / P) - 1)
                 for m in range(m0, m0 + 4):
                     tc = first + m * P
-                    gap = max(tc - half - b, a - (tc + half))
-                    worst = min(worst, gap)
-        return worst
+                    yield max(tc - half - b, a - (tc + half)), tc, k
+
+    def margin(R):
+        return min(g for g, _, _ in crossings_of(R))
 
     best = None
     steps = int(G / 0.25)
@@ -325,12 +332,30 @@ def plan_crossing(level, crossing, spline, runs, trains, vehicles, rng):
         for i in range(steps):
             R = ROAD_LEAD + i * 0.25
             mg = margin(R)
-            if best is None or mg > best[0] + 1e-9:
+            # A crossing that meets the held throttle puts a vehicle square on the
+            # train's path; any other keeps the widest gap.
+            better = mg < best[0] - 1e-9 if best and crossing["meets"] else (best is None or mg > best[0] + 1e-9)
+            if best is None or better:
                 best = (mg, R)
     mg, R = best
-    if mg < MIN_MARGIN:
+    meet = None
+    if crossing["meets"]:
+        if mg > -MEET_OVERLAP:
+            where.fail(f"a held-throttle train does not meet the traffic here (best overlap {-mg:.2f} s); change the "
+                       "crossing's speed or spawnTime, or move it")
+        g, tc, k = min(crossings_of(R))
+        meet = {"time": tc, "kind": kinds[k]}
+    elif mg < MIN_MARGIN:
         where.fail(f"a train holding the throttle meets the traffic here (best margin {mg:.2f} s); change the "
                    "crossing's speed or spawnTime, or move it")
+    zone = max(t["width"] for t in trains) / 2 + max(lengths) / 2 + PAD
+    if (R - zone) / s < WARN_TIME:
+        where.fail(f"a vehicle would be due {(R - zone) / s:.1f} s after its release, before the lights could warn "
+                   f"{WARN_TIME:g} s ahead; slow the traffic")
+    # How exact the player has to be: the free time between two vehicles at the track
+    # less the time the engine takes to cross at top speed.
+    ti0, a0, b0 = windows[0]
+    slack = T - max((trains[ti0]["width"] + L + 2 * PAD) / s for L in lengths) - (b0 - a0)
     Lr = periods(R) * G
     P = spline.point(c)
     h = spline.heading(c)
@@ -346,7 +371,8 @@ def plan_crossing(level, crossing, spline, runs, trains, vehicles, rng):
         problem = road_problem(level, start, direction, Lr, R, c)
         if problem is None:
             return {"start": start, "end": end, "heading": heading_of(direction), "length": Lr, "at": R,
-                    "kinds": kinds, "margin": mg, "side": side, "point": P}
+                    "kinds": kinds, "margin": mg, "side": side, "point": P, "meet": meet, "zone": zone,
+                    "slack": slack}
         problems.append(f"from the {side}: {problem}")
     where.fail("no road fits: " + "; ".join(problems))
 
@@ -440,6 +466,61 @@ def place_scenery(level, spline, kinds, rng):
 
 # ---- per-level objects -----------------------------------------------------------------
 
+def signal_post(name, x):
+    """A post beside the track before the road: a crossbuck over two lamps facing the
+    oncoming train. The lit lamps (LampA, LampB) are children the signal switches."""
+    lens_y, lens_z = 3.7, -0.22
+
+    def lamp(lname, lx):
+        return obj(lname, active=False, position=(lx, lens_y, lens_z), components=[
+            mesh("sphere", (0.95, 0.95, 0.4), (0, 0, 0), "#ff2a1f"),
+            mesh("sphere", (3.2, 3.2, 0.6), (0, 0, -0.1), "#ff3b2f55"),
+        ])
+    return obj(name, position=(x, 0, -5.2), children=[
+        obj("Post", components=[
+            mesh("box", (0.26, 5.4, 0.26), (0, 2.7, 0), "#e9ecef"),
+            mesh("box", (2.6, 1.1, 0.3), (0, lens_y, 0), "#1b1b1e"),
+            mesh("sphere", (0.8, 0.8, 0.3), (-0.7, lens_y, lens_z), "#4a1512"),
+            mesh("sphere", (0.8, 0.8, 0.3), (0.7, lens_y, lens_z), "#4a1512"),
+        ]),
+        obj("CrossA", position=(0, 5.0, -0.18), rotation=(0, 0, 40), components=[
+            mesh("box", (2.3, 0.32, 0.06), (0, 0, 0), "#f8f9fa")]),
+        obj("CrossB", position=(0, 5.0, -0.2), rotation=(0, 0, -40), components=[
+            mesh("box", (2.3, 0.32, 0.06), (0, 0, 0), "#d62828")]),
+        lamp("LampA", -0.7),
+        lamp("LampB", 0.7),
+    ])
+
+
+def boom(name, x, z, turn):
+    """A half barrier on the road beside the track; its pivot swings the arm from
+    upright down across the road's half (the signal drives the pivot)."""
+    arm = [mesh("box", (0.24, 0.24, 2.6), (0, 0, 1.3), "#f8f9fa"),
+           *[mesh("box", (0.26, 0.26, 0.4), (0, 0, 0.5 + 0.8 * i), "#d62828") for i in range(3)],
+           mesh("box", (0.3, 0.3, 0.5), (0, 0, -0.3), "#343a40")]
+    return obj(name, position=(x, 0, z), rotation=(0, turn, 0), children=[
+        obj("Stand", components=[mesh("box", (0.5, 1.1, 0.5), (0, 0.55, 0), "#495057")]),
+        obj("Pivot", position=(0, 1.1, 0), rotation=(-90, 0, 0), components=arm),
+    ])
+
+
+def crossing_signal(level_path, name, road_name, road, h):
+    """The crossing's warning: lamps on both sides of the track and four booms on the
+    road, driven by the crossing's traffic point."""
+    here = f"{level_path}/{name}"
+    posts = [signal_post("SignalLeft", -4.4), signal_post("SignalRight", 4.4)]
+    booms = [boom("BoomNearLeft", -5.4, -3.9, 0), boom("BoomNearRight", 5.4, -3.9, 0),
+             boom("BoomFarLeft", -5.4, 3.9, 180), boom("BoomFarRight", 5.4, 3.9, 180)]
+    return obj(name, position=road["point"], rotation=rot(h),
+               comment="Warning lamps and booms: they work while a vehicle of the crossing's road is due.",
+               components=[comp("CrossingSignal", traffic=f"{level_path}/{road_name}", trackAt=n3(road["at"]),
+                                zone=n3(road["zone"]), warnTime=WARN_TIME,
+                                lampsA=[f"{here}/{p['name']}/LampA" for p in posts],
+                                lampsB=[f"{here}/{p['name']}/LampB" for p in posts],
+                                booms=[f"{here}/{b['name']}/Pivot" for b in booms])],
+               children=posts + booms)
+
+
 def build_level(level, trains, vehicles, kinds):
     n = level["n"]
     tag = f"{n:02d}"
@@ -490,16 +571,7 @@ def build_level(level, trains, vehicles, kinds):
                  spawnTime=c["spawnTime"], speed=n3(c["speed"]),
                  veh=[f"templates/traffic/{vehicles[v]['file']}.json" for v in road["kinds"]]),
         ]))
-        signs = []
-        for sx, sz in ((-1, -1), (1, 1)):
-            spot = add(add(P, mul(right(h), sx * 5.5)), mul(forward(h), sz * 5.5))
-            signs.append(obj("Sign", position=spot, rotation=rot(h), components=[
-                mesh("box", (0.2, 3.2, 0.2), (0, 1.6, 0), "#e9ecef"),
-                mesh("box", (1.6, 0.35, 0.08), (0, 2.9, 0), "#d62828"),
-                mesh("box", (1.6, 0.35, 0.08), (0, 2.45, 0), "#f8f9fa"),
-                mesh("sphere", (0.35, 0.35, 0.35), (0, 3.35, 0), "#ff4d4d"),
-            ]))
-        children.append(obj(f"Crossing_{tag}_{k + 1}", children=signs))
+        children.append(crossing_signal(f"/Level_{tag}", f"Crossing_{tag}_{k + 1}", name, road, h))
 
     # Coins on the track.
     coins = []
@@ -577,11 +649,17 @@ def build_level(level, trains, vehicles, kinds):
         obj("Ground", position=(cx, -0.05, cz), components=[mesh("plane", (w, 1, dpt), (0, 0, 0), look["ground"])]),
         obj("Scenery", children=scenery),
     ])
-    camera = obj("Camera", position=add(add(spawn, mul(forward(h0), -CAMERA_DISTANCE)), (0, CAMERA_HEIGHT, 0)),
+    # The camera rides behind and above the engine and looks well down the line, so
+    # the track ahead and the next crossing's lamps are in view with the engine low
+    # on the screen; the camera slider (distance and height) moves it between a
+    # close and a far view of the same kind.
+    back = CAMERA_DISTANCE + CAMERA_BACK
+    camera = obj("Camera", position=add(add(spawn, mul(forward(h0), -back)), (0, CAMERA_HEIGHT + CAMERA_RISE, 0)),
                  rotation=rot(h0), components=[
-        comp("Camera", fieldOfView=60, nearClip=0.3, farClip=1500, clearColor=look["sky"]),
-        comp("FollowCamera", targetTag="PlayerTail", distance=CAMERA_DISTANCE, height=CAMERA_HEIGHT, heightDamping=2,
-             rotationDamping=3),
+        comp("Camera", fieldOfView=60, minHorizontalFieldOfView=CAMERA_MIN_WIDE, nearClip=0.3, farClip=1500,
+             clearColor=look["sky"]),
+        comp("FollowCamera", targetTag="Player", alongPath=True, distance=CAMERA_DISTANCE, height=CAMERA_HEIGHT, heightDamping=2,
+             rotationDamping=3, distanceOffset=CAMERA_BACK, heightOffset=CAMERA_RISE, lookAhead=CAMERA_LOOK_AHEAD),
     ])
     root = obj(f"Level_{tag}", active=False,
                comment=f'Level {n} ({ch["title"]}): {L:g} units, {len(stations)} station(s), '

@@ -102,9 +102,14 @@ def train_template(t):
             obj("ShieldSparkle", active=False, position=(0, H / 2, 0), components=[
                 comp("ParticleSystem", loop=True, duration=1, rate=30, lifetime=0.8, speed=1.5, size=0.25, spread=180,
                      color="#a0e9ffcc", endColor="#ffffff00", maxParticles=40)]),
+            # Shown at a crash: smoke where the train met the vehicle, and the sparks of the blow.
             obj("Smoke", active=False, position=(0, smoke_y, smoke_z), components=[
-                comp("ParticleSystem", loop=True, duration=1, rate=24, lifetime=1.8, speed=1.2, size=1.4, spread=35,
-                     color="#5c5c5ccc", endColor="#bdbdbd00", gravity=-2.5, maxParticles=60)]),
+                comp("ParticleSystem", loop=True, duration=1, rate=40, lifetime=2.2, speed=2.0, size=2.2, spread=45,
+                     color="#4a4a4add", endColor="#bdbdbd00", gravity=-2.5, maxParticles=100)], children=[
+                obj("Sparks", position=(0, 0.8, 0.4), components=[
+                    comp("ParticleSystem", loop=True, duration=0.6, rate=90, lifetime=0.5, speed=9, size=0.3,
+                         spread=80, color="#fff1a8ff", endColor="#ff6a0000", gravity=9, maxParticles=80)]),
+            ]),
             *exhaust(t),
             *[carriage(t, i) for i in range(1, CARRIAGES + 1)],
         ])
@@ -169,13 +174,14 @@ def vehicle_template(v):
     body = obj("Collision", tag="Traffic", components=[
         collider_box((W, H, L), (0, H / 2, 0), True),
         comp("TrafficVeh"),
+        comp("CrashThrow"),
         comp("Animator", parameters={"Crashed": 0}, clips=[
             {"name": "Driving", "parameter": "Crashed", "value": 0, "duration": 0.1, "property": "rotation",
              "from": [0, 0, 0], "to": [0, 0, 0]},
-            {"name": "CrashRoll", "parameter": "Crashed", "value": 1, "duration": 0.6, "property": "rotation",
-             "from": [0, 0, 0], "to": [0, 0, 70]},
+            {"name": "CrashRoll", "parameter": "Crashed", "value": 1, "duration": 0.8, "property": "rotation",
+             "from": [0, 0, 0], "to": [20, 40, 160]},
             {"name": "CrashSpin", "parameter": "Crashed", "value": 2, "duration": 0.8, "property": "rotation",
-             "from": [0, 0, 0], "to": [0, 150, 0]},
+             "from": [0, 0, 0], "to": [0, 200, 75]},
         ]),
         *parts,
     ], children=[wheels((-(W / 2 - 0.1), W / 2 - 0.1), axles, wheel_d / 2, wheel_d, 0.3)])

@@ -19,6 +19,8 @@ ROAD_LEAD = 90.0          # road before and after the track, at least
 ROAD_CLEARANCE = 14.0     # a road keeps this far from the track away from its crossing
 MIN_MARGIN = 0.4          # seconds between a held-throttle train and any vehicle at a crossing
 PAD = 0.5                 # added round both boxes when timing a crossing
+MEET_OVERLAP = 0.2        # seconds a held-throttle train overlaps a vehicle at a crossing that meets it
+WARN_TIME = 2.0           # a crossing's lights flash from this long before a vehicle is due
 
 # The level-to-train table of the level setup; other levels play the chosen train.
 LEVEL_TRAIN = {1: 0, 2: 0, 3: 0, 4: 0, 5: 2, 6: 6, 7: 6, 8: 6, 9: 6, 10: 7, 11: 9, 12: 9, 13: 9, 14: 9,
@@ -31,8 +33,12 @@ ENGINE = "audio/engine_loop.clip.json"
 FINISH_SOUND = "audio/finish.clip.json"
 CASH_TEMPLATE = "templates/loot/finish_cash.json"
 FIREWORK_TEMPLATE = "templates/effects/firework.json"
-CAMERA_DISTANCE = 20.0    # the follow camera, behind and above the train (portrait screens)
+CAMERA_DISTANCE = 8.0     # the follow camera's distance and height, which the camera slider sets (5 to 15)
 CAMERA_HEIGHT = 8.0
+CAMERA_BACK = 14.0        # added to the distance behind the engine's centre
+CAMERA_RISE = 7.0         # added to the height above it
+CAMERA_LOOK_AHEAD = 55.0  # the camera looks at the track this far ahead of the engine
+CAMERA_MIN_WIDE = 40.0    # horizontal degrees a phone held upright still sees
 CASH_POINT = (6.0, 8.0, 12.0)  # where the finish effects appear, beside the line past the finish
 # The finish cash is staged this far before the line: it is collected 0.1 s of real
 # time after it appears, and so must be counted before the finish pays the run out.

@@ -57,16 +57,20 @@ def screens():
         ]),
     ])
     over = "/GameOver/Panel"
+    # Why the run ended, filled at the crash: what hit the train where, and a tip.
     game_over = obj("GameOver", comment="Shown 2.5 s after a crash with the revive offer; declining freezes the game.",
                     components=[
         comp("Canvas", referenceSize=[720, 1280], drawing=False, sortOrder=11),
         comp("LevelFailCanvas", reviveBox=f"{over}/ReviveBox", TotalcashTxt=f"{over}/Balance",
              levelCash=f"{over}/CashEarned", currentLevel=f"{over}/Levels/Current", targetLevel=f"{over}/Levels/Next"),
+        comp("CrashReport", reason=f"{over}/Reason", tip=f"{over}/Tip"),
     ], children=[
         obj("Backdrop", components=[rect((0, 0), (1, 1)), comp("Image", color="#2b0a0acc")]),
         obj("Panel", components=[rect((0.08, 0.05), (0.92, 0.95)), comp("Image", color="#3d1f1f")], children=[
-            label("Title", (0.5, 0.09), (580, 90), "TRAIN CRASHED", 52, "#ff6b6b"),
-            level_rows(0.2),
+            label("Title", (0.5, 0.08), (580, 80), "TRAIN CRASHED", 52, "#ff6b6b"),
+            label("Reason", (0.5, 0.135), (600, 40), "", 27),
+            label("Tip", (0.5, 0.168), (600, 36), "", 23, "#ffd8a8"),
+            level_rows(0.218),
             label("CashEarned", (0.5, 0.29), (560, 50), "", 34, "#ffe066"),
             label("Balance", (0.5, 0.37), (420, 50), "", 34),
             obj("ReviveBox", active=False, components=[rect((0.1, 0.44), (0.9, 0.76)), comp("Image", color="#5a2e2e")],

@@ -6,8 +6,8 @@ Under `Level_00/Tutorial` (active only while the trial level is played):
 
     Tutorial       TrialLevel (the lesson steps) and an EventScript whose activation
                    shows the welcome card and swaps the buy dialog's buttons for the
-                   trial ones (a trial purchase also re-arms the trial ring)
-    Welcome        trigger a little way in: the screen fades to black and back
+                   trial ones (a trial purchase also rewrites the trial counters)
+    Welcome        trigger a little way in: the view's edges dim and clear again
                    (OnEventCall.OnFadeIn), taking the welcome card away
     <Kind>Lesson   one per lesson of the description: holds the train
                    (TrialLevel.StopPlayer), shows the hold hint and the lesson's tip,
@@ -94,7 +94,7 @@ def tutorial(level):
     spline = level["spline"]
     children = [trigger("Welcome", spline, WELCOME_AT, [
         call(f"{HUD_TUTORIAL}/Welcome/Fader", "OnFadeIn", "OnEventCall")],
-        "The screen fades to black and back, taking the welcome card away.")]
+        "The view's edges dim and clear again, taking the welcome card away.")]
     for x in level["lessons"]:
         kind = x["kind"]
         name = kind.capitalize()

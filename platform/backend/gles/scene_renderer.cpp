@@ -525,7 +525,8 @@ void SceneRenderer::DrawEffects(Engine& engine, const glm::mat4& view, const glm
 void SceneRenderer::DrawText(const std::string& text, const glm::vec4& rect, const glm::vec4& clip, float pixelSize,
                              int alignment, const glm::vec4& color) {
   if (!font.HasGlyphs()) return;
-  const TextSetting set = SetText(text, rect, pixelSize, alignment, font.Metrics());
+  const float grow = Engine::HasCurrent() ? Engine::Current().textScale : 1.0f;
+  const TextSetting set = SetTextGrown(text, rect, pixelSize, grow, alignment, font.Metrics());
   for (const TextLine& l : set.lines) {
     glm::vec2 pen(l.x, l.baseline);
     for (size_t at = 0; at < l.text.size();) {
@@ -622,8 +623,7 @@ void SceneRenderer::DrawUi(Engine& engine, int width, int height) {
       if (color.w > 0.0f) DrawImage(*image, r, rt->clipRect, color);
     }
     if (Text* text = o->GetComponent<Text>(); text && text->Enabled())
-      DrawText(text->text, r, rt->clipRect, text->SizeOn(width, height) * rt->unitScale.y, text->alignment,
-               text->color);
+      DrawText(text->text, r, rt->clipRect, text->PixelSize(*rt, width, height), text->alignment, text->color);
   }
   drawCalls += batch.End();
   glDisable(GL_BLEND);

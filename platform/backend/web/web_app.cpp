@@ -221,6 +221,7 @@ bool StartWeb(Engine& engine, const WebOptions& options) {
     if (std::unique_ptr<OpenAlBackend> al = OpenAlBackend::Open()) audio->SetBackend(std::move(al));
   }
   engine.store.onWritten = [] { ml_web_persist(); };
+  if (ml_web_can_vibrate()) engine.haptics.vibrator = [](int milliseconds) { ml_web_vibrate(milliseconds); };
 
   emscripten_set_touchstart_callback(CanvasTarget, &game, EM_FALSE, OnTouch);
   emscripten_set_touchmove_callback(CanvasTarget, &game, EM_FALSE, OnTouch);

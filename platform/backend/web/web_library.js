@@ -22,6 +22,22 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  ml_web_can_vibrate: function() {
+    return typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function' ? 1 : 0;
+  },
+
+  ml_web_vibrate: function(milliseconds) {
+    if (typeof window !== 'undefined') {
+      window.mainline = window.mainline || {};
+      (window.mainline.vibrations = window.mainline.vibrations || []).push(milliseconds);
+    }
+    try {
+      navigator.vibrate(milliseconds);
+    } catch (e) {
+      // A browser may refuse before the first tap; a missed buzz is harmless.
+    }
+  },
+
   ml_web_persist__deps: ['$MainlineWeb'],
   ml_web_persist: function() {
     if (MainlineWeb.persisting) {

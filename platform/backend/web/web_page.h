@@ -19,6 +19,10 @@ void ml_web_audio_suspend();
 void ml_web_scene_changed(const char* name, int buildIndex);
 // The first frame is on the screen: the page drops its loading screen and notes the time.
 void ml_web_first_frame();
+// Whether the browser can vibrate the device (the Vibration API), and a vibration
+// of `milliseconds`; the page records each call as `mainline.vibrations` for tests.
+int ml_web_can_vibrate();
+void ml_web_vibrate(int milliseconds);
 // Shows a message over the canvas (no WebGL 2, the game ended).
 void ml_web_message(const char* text);
 }

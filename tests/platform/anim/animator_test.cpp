@@ -250,6 +250,49 @@ TEST_F(AnimatorTest, RingFillDrainTimesTheBoostAndCallsItsEndOnce) {
   EXPECT_EQ(relay->completions, 2);
 }
 
+TEST_F(AnimatorTest, AnUninterruptibleClipPlaysOutBeforeAChangeTakesEffect) {
+  Load(R"([{"name": "Ready", "parameter": "RingFill", "value": 0, "duration": 0.2},
+           {"name": "Running", "parameter": "RingFill", "value": 1, "duration": 5, "uninterruptible": true,
+            "onEnd": [{"target": "/Relay", "component": "EndProbe", "op": "AnimComplete"}]},
+           {"name": "Refill", "parameter": "RingFill", "value": 2, "duration": 0.5}])");
+  animator->SetInteger("RingFill", 1);
+  EXPECT_EQ(Playing(), "Running") << "an interruptible clip gives way at once";
+  Run(2.0);
+  animator->SetInteger("RingFill", 2);  // a purchase while the timed clip runs
+  EXPECT_EQ(Playing(), "Running");
+  EXPECT_NEAR(animator->ClipTime(), 2.0f, 1e-3f);
+  animator->SetEnabled(false);
+  animator->SetEnabled(true);
+  EXPECT_EQ(Playing(), "Running") << "nor does enabling it again cut it short";
+  Run(3.0 - Frame);
+  EXPECT_EQ(probe->completions, 0);
+  Frames(1);
+  EXPECT_EQ(probe->completions, 1) << "it runs its full length";
+  EXPECT_EQ(Playing(), "Refill") << "then the held change takes effect";
+  EXPECT_EQ(animator->ClipTime(), 0.0f);
+  animator->SetInteger("RingFill", 1);
+  Run(0.1);
+  animator->SetInteger("RingFill", 0);
+  Run(5.0);
+  EXPECT_EQ(probe->completions, 2);
+  EXPECT_EQ(Playing(), "Ready");
+}
+
+TEST_F(AnimatorTest, AnEndedOneShotClipSetAgainPlaysAgain) {
+  // A ring that timed an effect and was left empty times the next one.
+  Load("[" + GrowClip("Grow", false) + "]");
+  animator->SetInteger("Any", 1);  // a clip still playing plays on
+  Run(0.25);
+  EXPECT_NEAR(animator->ClipTime(), 0.25f, 1e-3f);
+  Run(0.5);
+  ASSERT_EQ(probe->completions, 1);
+  animator->SetInteger("Any", 1);
+  EXPECT_EQ(animator->ClipTime(), 0.0f);
+  EXPECT_FALSE(animator->ClipEnded());
+  Run(0.5);
+  EXPECT_EQ(probe->completions, 2);
+}
+
 TEST_F(AnimatorTest, BadClipDataIsReportedWithItsPath) {
   struct Row {
     const char* clip;

@@ -190,6 +190,13 @@ TEST_F(AudioClipLoaderTest, NotesSoundAtTheirTimesAndPitch) {
   EXPECT_NEAR(crossings, 2 * 440 / 4, 2) << "A4 is 440 Hz";
 }
 
+// `item` `count` times, comma-separated.
+std::string Repeated(const std::string& item, int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += (i ? ", " : "") + item;
+  return s;
+}
+
 TEST_F(AudioClipLoaderTest, RecipeErrorsNameFileAndPath) {
   struct Case {
     std::string text;
@@ -205,6 +212,19 @@ TEST_F(AudioClipLoaderTest, RecipeErrorsNameFileAndPath) {
       {R"({"seconds": 1, "notes": [{"t": 0, "freq": 300, "len": 0}]})", "/notes/0/len: must be more than 0"},
       {R"({"seconds": 1})", "the clip would be silent"},
       {R"({"seconds": 1, "layers": [)", "malformed JSON"},
+      // Costs that would make a load take seconds.
+      {R"({"seconds": 61, "layers": [{"wave": "sine", "freq": 440}]})", "/seconds: expected a number from 0 to 60"},
+      {R"({"seconds": 1, "layers": [)" + Repeated(R"({"wave": "sine", "freq": 440})", 17) + "]}",
+       "/layers: 17 layers; at most 16"},
+      {R"({"seconds": 1, "notes": [)" + Repeated(R"({"t": 0, "freq": 300, "len": 0.1})", 4097) + "]}",
+       "/notes: more than 4096 notes in the clip"},
+      {R"({"seconds": 60, "sampleRate": 48000, "layers": [)" + Repeated(R"({"wave": "sine", "freq": 440})", 16) + "]}",
+       "/: would take 92.16 million samples of work to render; at most 16 million"},
+      {R"({"seconds": 60, "sampleRate": 48000, "notes": [)" +
+           Repeated(R"({"t": 0, "freq": 300, "len": 60})", 100) + "]}",
+       "/: would take 290.88 million samples of work"},
+      {R"({"seconds": 1, "layers": [{"wave": "sine", "freq": 440}], "gain": )" + std::string(300000, '1') + "}",
+       "300067 bytes; a recipe has at most 262144"},
   };
   for (const Case& c : cases) {
     std::string error;

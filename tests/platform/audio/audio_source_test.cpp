@@ -270,5 +270,25 @@ TEST_F(AudioSourceTest, BackendHearsPlaybackGainAndListener) {
   EXPECT_EQ(backend->listenerPosition, glm::vec3(0)) << "without its object the listener is at the origin";
 }
 
+// The effects volume turns down every sound but the music, on top of the master volume.
+TEST_F(AudioSourceTest, EffectsVolumeSparesTheMusic) {
+  SceneObject* music = Object("Music");
+  music->tag = "BGMusic";
+  auto* song = music->AddComponent<AudioSource>();
+  SceneObject* train = Object("Train");
+  auto* horn = train->AddComponent<AudioSource>();
+  for (AudioSource* s : {song, horn}) {
+    s->clip = &oneSecond;
+    s->spatialBlend = 0;
+    s->loop = true;
+  }
+  audio->listener.volume = 0.5f;
+  audio->listener.effectsVolume = 0.25f;
+  EXPECT_FLOAT_EQ(EffectiveGain(*song, audio->listener), 0.5f);
+  EXPECT_FLOAT_EQ(EffectiveGain(*horn, audio->listener), 0.125f);
+  audio->listener.effectsVolume = 7.0f;
+  EXPECT_FLOAT_EQ(EffectiveGain(*horn, audio->listener), 0.5f) << "clamped to 1";
+}
+
 }  // namespace
 }  // namespace ml

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/camera/camera.h"
+#include "platform/path/path.h"
 #include "platform/reflect/type_builder.h"
 #include "tests/support/engine_fixture.h"
 
@@ -161,6 +162,98 @@ TEST_F(CameraTest, ViewPutsForwardAheadAndRightOnTheRight) {
   const float nearDepth = ndc({0, 0, -9}).z, farDepth = ndc({0, 0, 90}).z;
   EXPECT_NEAR(nearDepth, -1.0f, 1e-4f);
   EXPECT_NEAR(farDepth, 1.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace ml
+
+namespace ml {
+namespace {
+
+// A train following an L-shaped path: 100 units along +z, then a bend to +x.
+class LookAheadTest : public test::EngineFixture {
+ protected:
+  void Load(const std::string& followFields) {
+    ASSERT_TRUE(LoadSceneText(R"([
+      {"name": "Line", "components": [{"type": "Path", "points": [[0, 0, 0], [0, 0, 100], [100, 0, 200]]}]},
+      {"name": "Train", "components": [{"type": "PathFollower", "speed": 0, "startPath": "Line"}]},
+      {"name": "Cam", "components": [{"type": "Camera"}, {"type": "FollowCamera", "target": "/Train",
+        "distance": 5, "height": 5, "distanceOffset": 10, "heightOffset": 3, "lookAhead": 40,
+        "heightDamping": 0, "rotationDamping": 0)" + followFields + R"(}]}
+    ])",
+                              "LookAhead"));
+    train = engine->FindByName("Train");
+    cam = engine->FindByName("Cam");
+    follow = cam->GetComponent<FollowCamera>();
+    Frames(1);
+  }
+  // Puts the train `d` units along the line and lets the camera follow.
+  void At(float d) {
+    auto* f = train->GetComponent<PathFollower>();
+    f->ChangeSpeed(d * 60.0f);
+    Frames(1);
+    f->ChangeSpeed(0.0f);
+    Frames(1);
+  }
+  SceneObject* train = nullptr;
+  SceneObject* cam = nullptr;
+  FollowCamera* follow = nullptr;
+};
+
+TEST_F(LookAheadTest, OffsetsAddToTheSliderValuesAndTheAimIsAheadOfTheTarget) {
+  Load("");
+  const glm::vec3 rel = cam->Position() - train->Position();
+  EXPECT_NEAR(rel.z, -15.0f, 1e-3f) << "distance 5 plus offset 10 behind";
+  EXPECT_NEAR(rel.y, 8.0f, 1e-3f) << "height 5 plus offset 3 above";
+  EXPECT_NEAR(glm::distance(follow->AimPoint(), train->Position() + glm::vec3(0, 0, 40)), 0.0f, 1e-3f);
+  EXPECT_LT(glm::length(cam->Forward() - glm::normalize(follow->AimPoint() - cam->Position())), 1e-3f);
+}
+
+TEST_F(LookAheadTest, AlongThePathTheCameraFacesTheBendAhead) {
+  for (bool along : {false, true}) {
+    SCOPED_TRACE(along ? "along the path" : "along the heading");
+    Load(along ? R"(, "alongPath": true)" : "");
+    At(90.0f);  // 10 units before the bend, still heading +z
+    const glm::vec3 line = train->GetComponent<PathFollower>()->CurrentPath()->Curve().PointAtDistance(130.0f);
+    const float miss = glm::distance(follow->AimPoint(), glm::vec3(line.x, train->Position().y, line.z));
+    if (along) {
+      EXPECT_LT(miss, 1e-2f) << "it aims at the track 40 units on";
+      EXPECT_GT(cam->Forward().x, 0.1f) << "turned into the bend";
+    } else {
+      EXPECT_GT(miss, 5.0f) << "straight on, off the track";
+    }
+  }
+}
+
+TEST(CameraProjection, ATallPictureKeepsItsLeastHorizontalAngle) {
+  Camera camera;
+  camera.fieldOfView = 60.0f;
+  const auto horizontal = [&](float aspect) {
+    const glm::mat4 p = camera.ProjectionMatrix(aspect);
+    return glm::degrees(2.0f * std::atan(1.0f / p[0][0]));
+  };
+  const auto vertical = [&](float aspect) {
+    return glm::degrees(2.0f * std::atan(1.0f / camera.ProjectionMatrix(aspect)[1][1]));
+  };
+  EXPECT_NEAR(horizontal(390.0f / 844.0f), 29.9f, 0.2f) << "without a least angle, portrait sees narrow";
+  camera.minHorizontalFieldOfView = 40.0f;
+  EXPECT_NEAR(horizontal(390.0f / 844.0f), 40.0f, 0.01f);
+  EXPECT_NEAR(vertical(844.0f / 390.0f), 60.0f, 0.01f) << "a wide picture keeps its vertical angle";
+  EXPECT_NEAR(vertical(0.01f), 150.0f, 0.01f) << "and no picture opens beyond 150 degrees";
+}
+
+TEST_F(LookAheadTest, AShakeJoltsTheCameraAndFadesOut) {
+  Load("");
+  const glm::vec3 rest = cam->Position();
+  follow->Shake(0.5f);
+  float most = 0.0f;
+  for (int f = 0; f < 20; ++f) {
+    Frames(1);
+    most = std::max(most, glm::distance(cam->Position(), rest));
+  }
+  EXPECT_GT(most, 0.1f);
+  Run(0.3);
+  EXPECT_LT(glm::distance(cam->Position(), rest), 1e-4f) << "back at rest once it is over";
 }
 
 }  // namespace

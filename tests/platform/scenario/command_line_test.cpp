@@ -1,6 +1,7 @@
 // Mainline. Copyright the Mainline developers.
 // Licensed under the MIT licence; see LICENSE.
 // The program's command line, run as a separate process.
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -66,6 +67,8 @@ TEST_F(CommandLineTest, BadOptionsPrintUsageAndExitWithStatus2) {
       {"--height=tall", "--height: expected a whole number"},
       {"--seed -1", "--seed: expected a whole number"},
       {"--levels 3", "--levels goes with --autoplay"},
+      {"--policy held", "--policy goes with --autoplay"},
+      {"--autoplay --policy reckless", "--policy: expected cautious, held or random, got \"reckless\""},
       {"--after 2", "--after goes with --screenshot"},
       {"--screenshot a.png --after -1", "--after: expected a number of seconds"},
       {"--fresh=yes", "--fresh takes no value"},
@@ -148,6 +151,44 @@ TEST_F(CommandLineTest, ScriptsWithBytesThatAreNotUtf8FailWithAMessage) {
     EXPECT_NE(r.output.find("malformed JSON at byte"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("\\\\x"), std::string::npos) << r.output;
   }
+}
+
+// Every line is out as soon as it is written: a run killed in the middle of a
+// long step has printed its reads and log lines before the kill.
+TEST_F(CommandLineTest, AKilledScriptHasPrintedEveryLineBeforeTheKill) {
+  const fs::path path = dir / "killed.json";
+  std::ofstream(path) << R"({"steps": [{"read": {"scene": true}}, {"run": 100000}]})";
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string data = (dir / "data").string();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(fds[1], 1);
+    dup2(fds[1], 2);
+    close(fds[0]);
+    close(fds[1]);
+    execl(MAINLINE_BINARY, MAINLINE_BINARY, "--headless", "--scene", "Demo", "--fresh", "--data-dir", data.c_str(),
+          "--script", path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  // Reads until the read's line is in; a buffered line would only come at the
+  // exit, some minutes away.
+  std::string output;
+  char buf[4096];
+  while (output.find("\"value\":\"Demo\"}") == std::string::npos) {
+    const ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n <= 0) break;
+    output.append(buf, static_cast<size_t>(n));
+  }
+  int status = 0;
+  const bool stillRunning = waitpid(child, &status, WNOHANG) == 0;
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  close(fds[0]);
+  EXPECT_TRUE(stillRunning) << output;
+  EXPECT_NE(output.find(R"({"step":0,"read":{"scene":true},"value":"Demo"})"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -24,13 +24,17 @@ class ScriptCounter : public Behaviour {
   void OnFrame() override { ++frames; }
   void Add(int n) { total += n; }
   void Point(SceneObject* o) { other = o; }
+  void Say(const std::string& text) { Log::Info(text); }
+  void Spawn(const std::string& name) { Engine::Current().CreateObject(name); }
   static void Reflect(TypeBuilder<ScriptCounter>& b) {
     b.Field("frames", &ScriptCounter::frames)
         .Field("total", &ScriptCounter::total)
         .Field("speed", &ScriptCounter::speed)
         .Field("other", &ScriptCounter::other)
         .Op("Add", &ScriptCounter::Add)
-        .Op("Point", &ScriptCounter::Point);
+        .Op("Point", &ScriptCounter::Point)
+        .Op("Say", &ScriptCounter::Say)
+        .Op("Spawn", &ScriptCounter::Spawn);
   }
 };
 
@@ -309,6 +313,86 @@ TEST_F(ScenarioRunnerTest, ProbesAddedLaterAreReadAndSet) {
   EXPECT_EQ(answer, 7);
   EXPECT_EQ(Run(R"({"steps": [{"set": {"testAnswer": true}, "value": "x"}]})"), 1);
   EXPECT_TRUE(Printed(R"("error":"test.json: /steps/0/value: expected an integer")")) << output;
+}
+
+TEST_F(ScenarioRunnerTest, ScreenStepTurnsTheScreenAndZeroWidthRunsOn) {
+  // Unscaled canvas: right-anchored in portrait, left-anchored in landscape.
+  ASSERT_TRUE(LoadSceneText(R"([
+    {"name": "Canvas", "components": [{"type": "Canvas", "referenceSize": [0, 0]}], "children": [
+      {"name": "Edge", "components": [{"type": "RectTransform", "anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
+        "pivot": [1, 0.5], "size": [100, 50], "landscape": true, "landscapeAnchorMin": [0, 0.5],
+        "landscapeAnchorMax": [0, 0.5], "landscapePivot": [0, 0.5], "landscapeSize": [100, 50]},
+        {"type": "Image"}]}]}
+  ])", "ScenarioRunnerScreen"));
+  EXPECT_EQ(Run(R"({"steps": [
+    {"screen": [390, 844]}, {"frames": 1},
+    {"expect": {"read": {"screen": true}, "equals": [390, 844]}},
+    {"expect": {"read": {"rect": "/Canvas/Edge"}, "equals": [290, 397, 100, 50]}},
+    {"screen": [844, 390]}, {"frames": 1},
+    {"expect": {"read": {"rect": "/Canvas/Edge"}, "equals": [0, 170, 100, 50]}},
+    {"screen": [0, 844]}, {"frames": 3},
+    {"expect": {"read": {"rect": "/Canvas/Edge"}, "near": [-100, 397, 100, 50], "tolerance": 1}}
+  ]})"), 0) << output;
+  EXPECT_EQ(engine->screenWidth, 0);
+
+  struct Case {
+    const char* step;
+    const char* message;
+  };
+  const Case bad[] = {
+      {R"({"screen": [390]})", "expected [width, height], whole numbers of pixels from 0 to 16384"},
+      {R"({"screen": [-1, 844]})", "/steps/0/screen: expected [width, height]"},
+      {R"({"screen": [390.5, 844]})", "/steps/0/screen: expected [width, height]"},
+  };
+  for (const Case& c : bad) {
+    EXPECT_EQ(Run(std::string(R"({"steps": [)") + c.step + "]}"), 1) << c.step;
+    EXPECT_TRUE(Printed(c.message)) << c.step << "\n" << output;
+  }
+}
+
+TEST_F(ScenarioRunnerTest, CountersCountPastEventsFromTheStartOrAMark) {
+  ASSERT_TRUE(LoadSceneText(R"([
+    {"name": "Root", "components": [{"type": "ScriptCounter"}]},
+    {"name": "Speaker", "components": [{"type": "AudioSource", "clip": "audio/loot/collect.clip.json"}]}
+  ])", "ScenarioRunnerCounters"));
+  Log::Info("hello from before the script");  // not counted: the count starts with the script
+  EXPECT_EQ(Run(R"({"steps": [
+    {"call": {"object": "/Root", "op": "Say", "arg": "hello world"}},
+    {"call": {"object": "/Root", "op": "Spawn", "arg": "Thing"}},
+    {"call": {"object": "/Speaker", "op": "Play"}},
+    {"mark": "later"},
+    {"call": {"object": "/Root", "op": "Say", "arg": "hello again"}},
+    {"call": {"object": "/Root", "op": "Spawn", "arg": "Thing"}},
+    {"call": {"object": "/Root", "op": "Spawn", "arg": "Other"}},
+    {"frames": 1},
+    {"expect": {"read": {"logged": "hello"}, "equals": 2}},
+    {"expect": {"read": {"logged": "hello", "since": "later"}, "equals": 1}},
+    {"expect": {"read": {"logged": "never written"}, "equals": 0}},
+    {"expect": {"read": {"created": "Thing"}, "equals": 2}},
+    {"expect": {"read": {"created": "Thing", "since": "later"}, "equals": 1}},
+    {"expect": {"read": {"soundsStarted": true}, "equals": 1}},
+    {"expect": {"read": {"soundsStarted": "Speaker"}, "equals": 1}},
+    {"expect": {"read": {"soundsStarted": true, "clip": "audio/loot/collect.clip.json"}, "equals": 1}},
+    {"expect": {"read": {"soundsStarted": true, "since": "later"}, "equals": 0}},
+    {"mark": "later"},
+    {"expect": {"read": {"created": "Other", "since": "later"}, "equals": 0}}
+  ]})"), 0) << output;
+
+  struct Case {
+    const char* steps;
+    const char* message;
+  };
+  const Case bad[] = {
+      {R"({"expect": {"read": {"logged": "x", "since": "m"}, "equals": 0}}, {"mark": "m"})",
+       "/steps/0/expect/read/since: expected the name of a mark set by an earlier step (none is)"},
+      {R"({"mark": ""})", "/steps/0/mark: expected the name of the mark"},
+      {R"({"read": {"soundsStarted": "Speaker", "clip": "a"}})", "by the sources' object name or by"},
+      {R"({"read": {"created": 3}})", "expected an object name"},
+  };
+  for (const Case& c : bad) {
+    EXPECT_EQ(Run(std::string(R"({"steps": [)") + c.steps + "]}"), 1) << c.steps;
+    EXPECT_TRUE(Printed(c.message)) << c.steps << "\n" << output;
+  }
 }
 
 }  // namespace

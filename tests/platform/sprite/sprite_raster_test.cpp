@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,31 @@ TEST(SpriteRasterTest, SameTextSamePixels) {
   EXPECT_EQ(a.shape, b.shape);
 }
 
+// A circle inside `depth` unions, each the only part of the one around it.
+std::string Unions(int depth) {
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += R"({"union": [)";
+  s += R"({"circle": {"radius": 2}})";
+  for (int i = 0; i < depth; ++i) s += "]}";
+  return s;
+}
+
+std::string Layers(int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += std::string(i ? ", " : "") + R"({"circle": {"radius": 1}})";
+  return s;
+}
+
+// `count` points round the edge of a 2048-pixel box.
+std::string Points(int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) {
+    const double a = 6.283185307179586 * i / count;
+    s += (i ? ", [" : "[") + std::to_string(1024 + 1020 * std::cos(a)) + ", " + std::to_string(1024 + 1020 * std::sin(a)) + "]";
+  }
+  return s;
+}
+
 TEST(SpriteRasterTest, BadRecipesNameTheFileAndPath) {
   const std::pair<std::string, const char*> cases[] = {
       {R"({"width": 8, "height": 8, "shape": [{"circel": {"radius": 2}}]})", "bad.sprite.json: /shape/0: no shape"},
@@ -161,6 +187,13 @@ TEST(SpriteRasterTest, BadRecipesNameTheFileAndPath) {
        "/width: expected a whole number of pixels from 1 to 2048"},
       {R"({"width": 8, "height": 8, "shape": {"rect": {}}, "colour": 1})", "bad.sprite.json: unknown key \"colour\""},
       {R"({"width": 8, "height": 8, "shape": )", "bad.sprite.json: malformed JSON"},
+      // Costs that would make a load take seconds, or recurse without end.
+      {R"({"width": 8, "height": 8, "shape": )" + Unions(9) + "}",
+       "/shape/union/0/union/0/union/0/union/0/union/0/union/0/union/0/union/0/union: unions nest more than 8 deep"},
+      {R"({"width": 8, "height": 8, "shape": )" + Unions(20000) + "}", "nests arrays and objects more than 256 deep"},
+      {R"({"width": 8, "height": 8, "shape": [)" + Layers(257) + "]}", "/shape: 257 layers; at most 256"},
+      {R"({"width": 2048, "height": 2048, "shape": {"polygon": {"points": [)" + Points(1024) + "]}}}",
+       "/shape: would take 4282.4 million edge tests to draw; at most 16 million"},
   };
   for (const auto& [text, part] : cases) {
     Sprite s;

@@ -90,5 +90,31 @@ TEST_F(AxisHoldButtonTest, TwoFingersAndHiddenCanvas) {
   EXPECT_EQ(Throttle(), 0.5f);
 }
 
+
+// A tap on the pedal and a key press switch a toggled throttle on and off; releases
+// and a second finger change nothing; switching the mode back lets go.
+TEST_F(AxisHoldButtonTest, ToggleModeSwitchesOnEachPress) {
+  LoadPedal();
+  engine->axes.SetMode("Horizontal", AxisMode::Toggle);
+  ui->PointerDown({1100, 500});
+  ui->PointerUp({1100, 500});
+  Frames(1);
+  EXPECT_EQ(Throttle(), 1.0f) << "one tap switches it on";
+  ui->PointerDown({1100, 500}, 1);
+  ui->PointerDown({1150, 550}, 2);
+  ui->PointerUp({1150, 550}, 2);
+  Frames(1);
+  EXPECT_EQ(Throttle(), 0.0f) << "the next press switches it off; a second finger is not a press";
+  ui->PointerUp({1100, 500}, 1);
+  Frames(1);
+  engine->axes.Set("Horizontal", 1.0f, "keyboard");
+  EXPECT_EQ(Throttle(), 1.0f) << "a key press is a press too";
+  engine->axes.Set("Horizontal", 1.0f, "keyboard");
+  EXPECT_EQ(Throttle(), 1.0f) << "a key held (repeated) is one press";
+  engine->axes.SetMode("Horizontal", AxisMode::Hold);
+  engine->axes.Set("Horizontal", 0.0f, "keyboard");
+  EXPECT_EQ(Throttle(), 0.0f);
+}
+
 }  // namespace
 }  // namespace ml::test

@@ -1,0 +1,21 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#pragma once
+
+namespace ml {
+
+class Engine;
+
+// Applies the stored comfort and access options to the engine's services: the
+// throttle mode of the "Horizontal" axis, text size, captions, vibration, the
+// effects volume and the desktop keys. Called at start-up and by the options panel
+// after every change; values out of range fall back to the default with a log line.
+void ApplyAccessOptions(Engine& engine);
+
+// The text scale of a text size step (0 normal .. 3 largest).
+float TextScaleForStep(int step);
+
+// Whether a stored on/off option is on.
+bool AccessOptionOn(const Engine& engine, const char* key);
+
+}  // namespace ml
