@@ -7,8 +7,8 @@
 //    Baseline: a cursor per follower over an arc-length table of the same curve (one entry
 //    a unit), placing a point and a direction. Counters "ns_per_follower", "baseline_ns"
 //    and "vs_baseline".
-//  - BM_TriggerContacts/N: one Engine::Step over N box colliders beside a track, one in
-//    twenty a trigger, one in ten moving every frame. Baseline: a uniform grid of the
+//  - BM_TriggerContacts/N/S: one Engine::Step over N box colliders beside a track, one
+//    every S tenths of a unit, one in twenty a trigger, one in ten moving every frame. Baseline: a uniform grid of the
 //    standing colliders, each moving one tested against the cells it covers and the other
 //    moving ones. Counters per moving collider: "ns_per_mover", "baseline_ns", "vs_baseline".
 //  - BM_BuildTeardown/K: building N objects with one behaviour (K=0), one collider (K=1)
@@ -170,13 +170,13 @@ struct Layout {
   std::vector<glm::vec3> halves;
 };
 
-// Colliders 2 to 6 units across within 12 units of a track along +z, one every 3
-// units of track whatever the count (the track grows with it), so each touches a
-// neighbour or two, as along a level.
-Layout TrackLayout(size_t count) {
+// Colliders 2 to 6 units across within 12 units of a track along +z, one every
+// `spacing` units of track whatever the count (the track grows with it): at 3 each
+// touches a neighbour or two, as along a level; at 0.5 they crowd, dozens a trigger.
+Layout TrackLayout(size_t count, float spacing) {
   std::mt19937 random(99u);
   const auto uniform = [&random](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
-  const float trackLength = static_cast<float>(count) * 3.0f;
+  const float trackLength = static_cast<float>(count) * spacing;
   Layout out;
   for (size_t i = 0; i < count; ++i) {
     out.centers.emplace_back(uniform(-12.0f, 12.0f), uniform(0.0f, 3.0f), uniform(0.0f, trackLength));
@@ -238,7 +238,7 @@ Aabb BoxAt(const glm::vec3& c, const glm::vec3& h) { return {c - h, c + h}; }
 
 void BM_TriggerContacts(benchmark::State& state) {
   const size_t count = static_cast<size_t>(state.range(0));
-  const Layout layout = TrackLayout(count);
+  const Layout layout = TrackLayout(count, static_cast<float>(state.range(1)) / 10.0f);
   Engine engine;
   SetUp(engine);
   std::vector<SceneObject*> movers;
@@ -281,7 +281,10 @@ void BM_TriggerContacts(benchmark::State& state) {
   state.counters["baseline_ns"] = baseSeconds * 1e9 / perFrame;
   state.counters["vs_baseline"] = baseSeconds > 0.0 ? engineSeconds / baseSeconds : 0.0;
 }
-BENCHMARK(BM_TriggerContacts)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+// The second number: the spacing in tenths of a unit.
+BENCHMARK(BM_TriggerContacts)
+    ->ArgsProduct({{1000, 10000, 100000}, {30, 5}})
+    ->Unit(benchmark::kMicrosecond);
 
 // ---- building and tearing down ------------------------------------------------------
 
