@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "game/register_game_types.h"
 #include "platform/engine_setup.h"
+#include "platform/log/log.h"
 #include "platform/object/engine.h"
 #include "core/option_keys.h"
 #include "settings/access_options.h"
@@ -73,6 +74,10 @@ bool StartEngineOrReport(Engine& engine, const Options& options, int& status) {
   if (StartEngine(engine, options, error, status)) return true;
   std::fprintf(stderr, "mainline: %s\n", error.c_str());
   return false;
+}
+
+void UseRecordingOpener(Engine& engine) {
+  engine.links.opener = [](const std::string& url) { Log::Info("headless: not opening " + url); };
 }
 
 }  // namespace ml

@@ -24,5 +24,8 @@ std::string AssetsDir(const Options& options);
 bool StartEngine(Engine& engine, const Options& options, std::string& error, int& status);
 // StartEngine for the modes: the error goes to standard error as "mainline: ...".
 bool StartEngineOrReport(Engine& engine, const Options& options, int& status);
+// Headless runs open no web addresses: the link handler's opener only logs them,
+// and the handler keeps the last one for scripts to read ("linkOpened").
+void UseRecordingOpener(Engine& engine);
 
 }  // namespace ml

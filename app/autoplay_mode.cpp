@@ -16,6 +16,7 @@ int RunAutoplayMode(const Options& options) {
   Engine engine;
   int status = ExitOk;
   if (!StartEngineOrReport(engine, options, status)) return status;
+  UseRecordingOpener(engine);
   // Without the train catalogue there is nothing to drive: stop with its error.
   std::string error;
   if (!PlayerBank::CheckLoadable(error)) {

@@ -15,6 +15,7 @@ int RunHeadless(const Options& options) {
   Engine engine;
   int status = ExitOk;
   if (!StartEngineOrReport(engine, options, status)) return status;
+  UseRecordingOpener(engine);
   constexpr float FrameSeconds = 1.0f / 60.0f;
   const double seconds = options.afterSeconds >= 0.0 ? options.afterSeconds : 10.0;
   const long long frames = std::llround(seconds / FrameSeconds);

@@ -32,6 +32,7 @@ int RunScriptFile(const Options& options) {
   Engine engine;
   int status = ExitOk;
   if (!StartEngineOrReport(engine, options, status)) return status;
+  UseRecordingOpener(engine);
   const int result = RunScript(engine, text, std::cout, options.script);
   engine.store.Flush();
   return result == 0 ? ExitOk : ExitFailed;

@@ -22,6 +22,7 @@ void StationStop() {
   Say("Station stop: riders boarding");
 }
 void Departure() { Say("Doors closed: drive on"); }
+void CrossingWarning() { Say("[Crossing bells] Traffic coming"); }
 void Boost() { Feel(60); }
 void BoostEnded() { Say("Boost ended"); }
 void ShieldEnded() { Say("Shield ended"); }

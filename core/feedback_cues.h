@@ -11,6 +11,7 @@ void Crash();
 void StationAhead();  // a platform approach begins: slow down
 void StationStop();   // held at the stopper
 void Departure();     // the stopper lets go
+void CrossingWarning();  // a crossing near the train starts to flash
 void Boost();
 void BoostEnded();
 void ShieldEnded();

@@ -235,6 +235,7 @@ void PlayerControls::Reflect(TypeBuilder<PlayerControls>& b) {
       .Field("smokeParticles", &PlayerControls::smokeParticles)
       .Field("maxSpeed", &PlayerControls::maxSpeed)
       .Field("gasInput", &PlayerControls::gasInput)
+      .Property("_gasInput", &PlayerControls::_gasInput, &PlayerControls::Set_gasInput)
       .Field("brake", &PlayerControls::brake)
       .Field("launched", &PlayerControls::launched)
       .Field("otherVeh", &PlayerControls::otherVeh)

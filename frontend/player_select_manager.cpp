@@ -181,6 +181,7 @@ void PlayerSelectManager::Reflect(TypeBuilder<PlayerSelectManager>& b) {
       .Field("selectButton", &PlayerSelectManager::selectButton)
       .Field("currency", &PlayerSelectManager::currency)
       .Field("playerIndex", &PlayerSelectManager::playerIndex)
+      .Field("createdPlayer", &PlayerSelectManager::createdPlayer)
       .Field("outOfCash", &PlayerSelectManager::outOfCash)
       .Field("trainInfo", &PlayerSelectManager::trainInfo)
       .Op("SpawnPlayer", &PlayerSelectManager::SpawnPlayer)

@@ -7,11 +7,13 @@
 #include "core/level_complete_trigger.h"
 #include "core/level_fail_canvas.h"
 #include "core/level_manager.h"
+#include "core/level_stars.h"
 #include "core/player_controls.h"
 #include "core/throttle_cruise.h"
 #include "frontend/integration_daily_rewards.h"
 #include "frontend/integration_timed_rewards.h"
 #include "frontend/level_selection.h"
+#include "frontend/level_stars_row.h"
 #include "frontend/loading_manager.h"
 #include "frontend/main_menu_manager.h"
 #include "frontend/player_select_manager.h"
@@ -88,6 +90,8 @@ void RegisterGameTypes() {
   r.Add<TrafficManager, Behaviour>("TrafficManager");
   r.Add<TrafficVeh, Behaviour>("TrafficVeh");
   r.Add<CrossingSignal, Behaviour>("CrossingSignal");
+  r.Add<LevelStars, Behaviour>("LevelStars");
+  r.Add<LevelStarsRow, Behaviour>("LevelStarsRow");
   r.Add<CrashReport, Behaviour>("CrashReport");
   r.Add<CrashThrow, Behaviour>("CrashThrow");
   r.Add<GamePlayCanvas, Behaviour>("GamePlayCanvas");

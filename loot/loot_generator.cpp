@@ -52,7 +52,8 @@ void LootGenerator::SpawnLootObject(SceneObject* mountPoint) {
 void LootGenerator::Reflect(TypeBuilder<LootGenerator>& b) {
   b.Field("mountPoints", &LootGenerator::mountPoints)
       .Field("lootTypes", &LootGenerator::lootTypes)
-      .Op("GenerateLoot", &LootGenerator::GenerateLoot);
+      .Op("GenerateLoot", &LootGenerator::GenerateLoot)
+      .Op("SpawnLootObject", &LootGenerator::SpawnLootObject);
 }
 
 }  // namespace ml

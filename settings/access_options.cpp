@@ -57,6 +57,7 @@ void ApplyAccessOptions(Engine& engine) {
   engine.axes.SetMode("Horizontal", Modes[StoredChoice(engine, keys::ThrottleMode, 3)]);
   engine.textScale = TextScaleForStep(StoredChoice(engine, keys::TextSize, TextSteps));
 
+  engine.reduceMotion = AccessOptionOn(engine, keys::ReduceMotion);
   engine.captions.enabled = AccessOptionOn(engine, keys::Captions);
   for (const auto& c : SoundCaptions) engine.captions.SetSoundCaption(c.clip, c.caption);
   if (AudioSystem* audio = AudioSystem::Find()) {

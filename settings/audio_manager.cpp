@@ -44,6 +44,7 @@ void AudioManager::SetMusicVolume(float mVol) {
 
 void AudioManager::Reflect(TypeBuilder<AudioManager>& b) {
   b.Field("isMusic", &AudioManager::isMusic)
+      .Field("mySource", &AudioManager::mySource)
       .Op("SetVolume", &AudioManager::SetVolume)
       .Op("SetMusicVolume", &AudioManager::SetMusicVolume);
 }

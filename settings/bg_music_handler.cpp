@@ -46,6 +46,7 @@ void BGMusicHandler::OnDeactivate() { onDeactivated.Invoke(); }
 void BGMusicHandler::Reflect(TypeBuilder<BGMusicHandler>& b) {
   b.Field("onDeactivated", &BGMusicHandler::onDeactivated)
       .Field("slider", &BGMusicHandler::slider)
+      .Field("mySource", &BGMusicHandler::mySource)
       .Op("SetMusicVolume", &BGMusicHandler::SetMusicVolume)
       .Op("SetVolume", &BGMusicHandler::SetVolume);
 }

@@ -39,6 +39,7 @@ void CamSetter::OnDeactivate() { onDeactivated.Invoke(); }
 void CamSetter::Reflect(TypeBuilder<CamSetter>& b) {
   b.Field("onDeactivated", &CamSetter::onDeactivated)
       .Field("slider", &CamSetter::slider)
+      .Field("sm", &CamSetter::sm)
       .Op("SetCam", &CamSetter::SetCam);
 }
 

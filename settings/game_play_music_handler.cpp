@@ -52,7 +52,9 @@ void GamePlayMusicHandler::PlayRandomClip() {
 }
 
 void GamePlayMusicHandler::Reflect(TypeBuilder<GamePlayMusicHandler>& b) {
-  b.Field("adClips", &GamePlayMusicHandler::adClips).Op("PlayRandomClip", &GamePlayMusicHandler::PlayRandomClip);
+  b.Field("adClips", &GamePlayMusicHandler::adClips)
+      .Field("mySoruce", &GamePlayMusicHandler::mySoruce)
+      .Op("PlayRandomClip", &GamePlayMusicHandler::PlayRandomClip);
 }
 
 }  // namespace ml

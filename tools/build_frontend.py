@@ -965,7 +965,16 @@ def level_button(level, pos):
              # Locked buttons keep their chapter's colour under the lock mark.
              C("Button", disabledColor=[0.7, 0.7, 0.7, 1],
                onClick=[call(R("click"), "Play", "AudioSource"), call(R("levels"), "OnLevelSelect", "LevelSelection", level)]),
-             text(str(level), 64), children=[lock])
+             text(str(level), 64), children=[lock, level_stars(level, size)])
+
+
+def level_stars(level, size):
+    """The level's best stars along the button's foot (finished, no crash, every coin)."""
+    star = round(size * 0.2)
+    return O("Stars", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -8), size=(star * 3 + 8, star), raycast=False),
+             C("LevelStarsRow", level=level),
+             children=[icon("icons/star", rect((0.5, 0.5), pos=((i - 1) * (star + 4), 0), size=(star, star)),
+                            colour="#0d132673", name="Star%d" % i) for i in range(3)])
 
 
 def level_selection():

@@ -172,6 +172,7 @@ void PageSwiper::Reflect(TypeBuilder<PageSwiper>& b) {
       .Field("myBool", &PageSwiper::myBool)
       .Field("stopAutomation", &PageSwiper::stopAutomation)
       .Field("OnswipeEvent", &PageSwiper::OnswipeEvent)
+      .ReadOnly("currentPage", &PageSwiper::CurrentPage)
       .Op("Transition", &PageSwiper::Transition)
       .Op("OnSwipeEvent1", &PageSwiper::OnSwipeEvent1)
       .Op("StartAnim", &PageSwiper::StartAnim);

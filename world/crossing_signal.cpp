@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/feedback_cues.h"
+#include "core/level_manager.h"
 #include "platform/object/engine.h"
 #include "platform/object/transform.h"
 #include "platform/path/path.h"
@@ -12,6 +14,10 @@
 #include "world/traffic_manager.h"
 
 namespace ml {
+
+namespace {
+constexpr float CaptionRange = 200.0f;  // world units from the train
+}  // namespace
 
 float CrossingSignal::SecondsUntilDue(float at, float speed, float length, bool loops) const {
   const float enter = trackAt - zone, leave = trackAt + zone;
@@ -49,7 +55,13 @@ void CrossingSignal::OnFrame() {
   dueIn = due;
   const bool was = warning;
   warning = due >= 0.0f && due <= warnTime;
-  if (warning && !was) flashClock = 0.0f;
+  if (warning && !was) {
+    flashClock = 0.0f;
+    // Only the crossings near the train are worth a caption.
+    const LevelManager* level = LevelManager::instance.Get();
+    const SceneObject* train = level ? level->player.Get() : nullptr;
+    if (train && glm::distance(train->Position(), Owner().Position()) < CaptionRange) cues::CrossingWarning();
+  }
   const float step = boomSeconds > 0.0f ? dt / boomSeconds : 1.0f;
   lowered = std::clamp(lowered + (warning ? step : -step), 0.0f, 1.0f);
   if (warning) {

@@ -69,6 +69,8 @@ void TrafficManager::Reflect(TypeBuilder<TrafficManager>& b) {
       .Field("speed", &TrafficManager::speed)
       .Field("veh", &TrafficManager::veh)
       .Field("count", &TrafficManager::count)
+      .Field("vehAry", &TrafficManager::vehAry)
+      .Field("path", &TrafficManager::path)
       .Op("SpawnTraffic", &TrafficManager::SpawnTraffic)
       .Op("ChaneState", &TrafficManager::ChaneState);
 }

@@ -124,6 +124,7 @@ void FollowCamera::OnLateFrame() {
 }
 
 void FollowCamera::Shake(float seconds) {
+  if (Engine::HasCurrent() && Engine::Current().reduceMotion) return;
   if (!(seconds > 0.0f)) return;
   shakeLeft = shakeLength = seconds;
   shakeClock = 0.0f;

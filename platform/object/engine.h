@@ -165,6 +165,8 @@ class Engine {
   VirtualAxes axes;
   KeyBindings keys;
   float textScale = 1.0f;  // the player's text size, multiplied into every text
+  // The player asked for calm motion: no camera shake, no screen flashes, slower streaks.
+  bool reduceMotion = false;
   Random random;
   QualitySettings quality;
   LinkHandler links;

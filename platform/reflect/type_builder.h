@@ -48,6 +48,26 @@ class TypeBuilder {
     return *this;
   }
 
+  // A value read through a getter and set through a setter, in scenes and scripts
+  // alike (the getter may clamp what the setter stores).
+  template <class R, class C, class A>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& Property(const char* name, R (C::*getter)() const, void (C::*setter)(A)) {
+    using V = std::decay_t<A>;
+    FieldInfo f;
+    f.name = name;
+    f.typeName = FieldTypeName<V>::Get();
+    f.load = [setter](Component& c, const DataValue& v, LoadContext& ctx) {
+      V value{};
+      if (!LoadValue(v, value, ctx)) return false;
+      (static_cast<T&>(c).*setter)(value);
+      return true;
+    };
+    f.save = [getter](const Component& c) { return SaveValue((static_cast<const T&>(c).*getter)()); };
+    info.fields.push_back(std::move(f));
+    return *this;
+  }
+
   template <class C>
     requires std::is_base_of_v<C, T>
   TypeBuilder& Op(const char* name, void (C::*fn)()) {

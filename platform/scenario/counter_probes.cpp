@@ -31,7 +31,7 @@ ScenarioProbe CountOf(const char* key, Table table, const char* what) {
   ScenarioProbe p;
   p.key = key;
   p.options = {"since"};
-  p.read = [key, table, what](ScenarioQuery& q, std::string& value) {
+  p.read = [table, what](ScenarioQuery& q, std::string& value) {
     const DataValue v = q.Value();
     if (!v.IsString() || v.AsString().empty()) return q.Fail(v.Path() + ": expected " + what);
     const ScenarioRecord::Counts* then = Then(q);

@@ -355,6 +355,17 @@ ScenarioProbe ScreenProbe() {
   return p;
 }
 
+// {"linkOpened": true}: the last web address the link handler passed on ("" for none).
+ScenarioProbe LinkOpenedProbe() {
+  ScenarioProbe p;
+  p.key = "linkOpened";
+  p.read = [](ScenarioQuery& q, std::string& value) {
+    value = SaveValue(q.engine.links.lastOpened);
+    return true;
+  };
+  return p;
+}
+
 // Whether the game asked to quit.
 ScenarioProbe QuitProbe() {
   ScenarioProbe p;
@@ -385,6 +396,7 @@ void AddEngineProbes(ScenarioProbes& probes) {
   probes.Add(CountProbe());
   probes.Add(QuitProbe());
   probes.Add(ScreenProbe());
+  probes.Add(LinkOpenedProbe());
 }
 
 }  // namespace ml

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 namespace ml {
 
 class Component;
@@ -95,5 +97,8 @@ void AddCounterProbes(ScenarioProbes& probes);
 // `error` when the UI service is absent or the object cannot be clicked (hidden,
 // covered, not interactable).
 bool ScenarioClick(Engine& engine, SceneObject& object, std::string& error);
+// The centre of a UI object's rectangle on a fresh layout. With `pressed`, false
+// with `error` unless the object (or a child) is what a pointer there would hit.
+bool ScenarioPointAt(Engine& engine, SceneObject& object, bool pressed, glm::vec2& point, std::string& error);
 
 }  // namespace ml

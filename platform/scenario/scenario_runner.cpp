@@ -27,6 +27,7 @@
 #include "platform/scenario/scenario_probe.h"
 #include "platform/scenario/scenario_record.h"
 #include "platform/scene/json_text.h"
+#include "platform/ui/ui_system.h"
 
 namespace ml {
 namespace {
@@ -45,7 +46,8 @@ const std::vector<StepKind>& StepKinds() {
       {"store", {}},          {"load", {}},           {"run", {}},  {"frames", {}},
       {"run_until", {"timeout"}}, {"axis", {"value"}}, {"call", {}}, {"click", {"frames"}},
       {"set", {"value"}},     {"read", {}},           {"expect", {}},
-      {"screen", {}},         {"mark", {}},
+      {"screen", {}},         {"mark", {}},           {"drag", {"to", "by", "seconds"}},
+      {"remember", {"as"}},
   };
   return kinds;
 }
@@ -104,6 +106,9 @@ bool Contains(const json& a, const json& b) {
     return std::any_of(a.begin(), a.end(), [&b](const json& e) { return SameValue(e, b); });
   return false;
 }
+
+// The pointer of drag steps, apart from fingers, the mouse and scripted clicks.
+constexpr int DragPointerId = -2;
 
 std::string Names(const std::set<std::string>& names) {
   std::string s;
@@ -242,6 +247,24 @@ class ScriptRunner {
       ok = CheckRead(v, at, probe, problem);
     } else if (kind == "expect") ok = CheckCondition(v, at, problem);
     else if (kind == "screen") ok = CheckScreenSize(v, problem);
+    else if (kind == "drag") {
+      if (!CheckPoint(v, at, problem)) return Fail(index, kind, "", problem, error);
+      if (step.contains("to") == step.contains("by"))
+        return Fail(index, kind, path, "a drag goes \"to\" a point or object, or \"by\" [dx, dy]: give one", error);
+      if (step.contains("to") && !CheckPoint(step["to"], path + "/to", problem))
+        return Fail(index, kind, "", problem, error);
+      if (step.contains("by") && !IsPixelPair(step["by"]))
+        return Fail(index, kind, path + "/by", "expected [dx, dy] in pixels", error);
+      if (step.contains("seconds") && !CheckSeconds(step["seconds"], false, problem))
+        return Fail(index, kind, path + "/seconds", problem, error);
+    } else if (kind == "remember") {
+      const ScenarioProbe* probe = nullptr;
+      ok = CheckRead(v, at, probe, problem);
+      if (ok && !(step.contains("as") && step["as"].is_string() && !step["as"].get<std::string>().empty()))
+        return Fail(index, kind, path + "/as", "a remember step needs the name to keep the value under in \"as\"",
+                    error);
+      if (ok) remembered.emplace(step["as"].get<std::string>(), json());
+    }
     else if (kind == "mark") {
       ok = v.is_string() && !v.get<std::string>().empty();
       if (ok) marks.insert(v.get<std::string>());
@@ -278,6 +301,25 @@ class ScriptRunner {
       return true;
     problem = "expected a scene name or a build index from 0 to " + std::to_string(static_cast<int>(list.size()) - 1) +
               " (" + names + ")";
+    return false;
+  }
+
+  static bool IsPixelPair(const json& v) {
+    return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number() &&
+           std::isfinite(v[0].get<double>()) && std::isfinite(v[1].get<double>());
+  }
+
+  // A point of the screen: [x, y] in pixels, or the centre of a UI object.
+  static bool CheckPoint(const json& v, const std::string& at, std::string& problem) {
+    if (v.is_array()) {
+      if (IsPixelPair(v)) return true;
+      problem = at + ": expected [x, y] in pixels from the top left, or an object selector";
+      return false;
+    }
+    ObjectSelector s;
+    std::string why;
+    if (ObjectSelector::Parse(DataValue(&v, at), s, why)) return true;
+    problem = at + ": " + why;
     return false;
   }
 
@@ -371,6 +413,13 @@ class ScriptRunner {
       const std::string& key = it.key();
       const std::string where = at + "/" + key;
       if (key == "read" || key == "comment") continue;
+      if (key == "minus") {
+        if (!IsRememberedName(*it)) {
+          problem = where + ": expected the name of a value remembered by an earlier step" + RememberedList();
+          return false;
+        }
+        continue;
+      }
       if (key == "tolerance") {
         if (!v.contains("near") || !it->is_number() || it->get<double>() < 0.0) {
           problem = where + ": a tolerance is a number of 0 or more, given with \"near\"";
@@ -379,11 +428,18 @@ class ScriptRunner {
         continue;
       }
       if (!IsComparator(key)) {
-        problem = where + ": unknown key (expected \"equals\", \"near\" with \"tolerance\", \"less\", \"greater\" or "
-                          "\"contains\")";
+        problem = where + ": unknown key (expected \"equals\", \"near\" with \"tolerance\", \"less\", \"greater\", "
+                          "\"contains\" or \"minus\")";
         return false;
       }
       ++comparators;
+      if (IsReference(*it)) {
+        if (!IsRememberedName((*it)["remembered"])) {
+          problem = where + "/remembered: expected the name of a value remembered by an earlier step" + RememberedList();
+          return false;
+        }
+        continue;
+      }
       const bool numeric = key == "less" || key == "greater";
       if (numeric && !it->is_number()) {
         problem = where + ": expected a number";
@@ -526,6 +582,23 @@ class ScriptRunner {
       record.Mark(v.get<std::string>());
       return true;
     }
+    if (kind == "drag") return Drag(step, at, error);
+    if (kind == "remember") {
+      json value;
+      if (!Read(v, at, value, error)) {
+        error = Located(at, error);
+        return false;
+      }
+      const std::string name = step["as"].get<std::string>();
+      remembered[name] = value;
+      Line line;
+      line["step"] = index;
+      line["remember"] = v;
+      line["as"] = name;
+      line["value"] = value;
+      WriteLine(line);
+      return true;
+    }
     if (kind == "screen") {
       // Takes effect from the next frame's layout, as a resized window does.
       engine.screenWidth = v[0].get<int>();
@@ -585,6 +658,49 @@ class ScriptRunner {
     }
     error = at + ": unknown step kind";
     return false;
+  }
+
+  // The screen point of a drag's end: [x, y], or the centre of a UI object, which
+  // for the press must be what the pointer hits there.
+  bool PointOf(const json& v, const std::string& at, bool pressed, glm::vec2& point, std::string& error) {
+    if (v.is_array()) {
+      point = {v[0].get<float>(), v[1].get<float>()};
+      return true;
+    }
+    ObjectSelector s;
+    ObjectSelector::Parse(DataValue(&v, at), s, error);
+    SceneObject* o = s.Find(engine, false, error);
+    if (!o || !ScenarioPointAt(engine, *o, pressed, point, error)) {
+      error = at + ": " + error;
+      return false;
+    }
+    return true;
+  }
+
+  // Down at the start, one move a frame along a straight line for `seconds`, up at
+  // the end, each handled in the input phase of the frame that follows it.
+  bool Drag(const json& step, const std::string& at, std::string& error) {
+    UiSystem* ui = engine.Service<UiSystem>();
+    if (!ui) {
+      error = at + ": this build has no UI service, so nothing can be dragged";
+      return false;
+    }
+    glm::vec2 from{0.0f}, to{0.0f};
+    if (!PointOf(step["drag"], at, true, from, error)) return false;
+    if (step.contains("by")) to = from + glm::vec2(step["by"][0].get<float>(), step["by"][1].get<float>());
+    else if (!PointOf(step["to"], at.substr(0, at.rfind('/')) + "/to", false, to, error)) return false;
+    const double seconds = step.contains("seconds") ? step["seconds"].get<double>() : 0.25;
+    const long long moves = std::max(1LL, static_cast<long long>(std::llround(seconds * fps)));
+    ui->PointerDown(from, DragPointerId);
+    StepFrames(1);
+    for (long long k = 1; k <= moves; ++k) {
+      const float t = static_cast<float>(static_cast<double>(k) / static_cast<double>(moves));
+      ui->PointerMove(from + (to - from) * t, DragPointerId);
+      StepFrames(1);
+    }
+    ui->PointerUp(to, DragPointerId);
+    StepFrames(1);
+    return true;
   }
 
   bool RunUntil(const json& cond, double timeout, const std::string& at, int index, std::string& error) {
@@ -678,26 +794,69 @@ class ScriptRunner {
   }
 
   // Every comparator given must hold; `problem` says what was read and expected.
-  static bool Holds(const json& cond, const json& value, std::string& problem) {
+  // With "minus", the comparators apply to the value read minus a remembered one.
+  bool Holds(const json& cond, const json& read, std::string& problem) const {
+    json value = read;
+    std::string what = "read " + DumpJson(read);
+    if (cond.contains("minus")) {
+      const std::string name = cond["minus"].get<std::string>();
+      const json& earlier = remembered.at(name);
+      if (!Difference(read, earlier, value)) {
+        problem = "read " + DumpJson(read) + ", which cannot be less " + Quote(name) + " (" + DumpJson(earlier) +
+                  "): both must be numbers, or arrays of numbers of one length";
+        return false;
+      }
+      what += " minus " + Quote(name) + " " + DumpJson(earlier) + " = " + DumpJson(value);
+    }
     for (auto it = cond.begin(); it != cond.end(); ++it) {
       const std::string& key = it.key();
       if (!IsComparator(key)) continue;
+      const bool reference = IsReference(*it);
+      const json& operand = reference ? remembered.at((*it)["remembered"].get<std::string>()) : *it;
       bool ok = false;
-      std::string expected = key + " " + it->dump();
-      if (key == "equals") ok = SameValue(value, *it);
+      std::string expected = key + " " + DumpJson(operand);
+      if (reference) expected += " (remembered as " + Quote((*it)["remembered"].get<std::string>()) + ")";
+      if (key == "equals") ok = SameValue(value, operand);
       else if (key == "near") {
         const double tolerance = cond.contains("tolerance") ? cond["tolerance"].get<double>() : 1e-3;
-        ok = Near(value, *it, tolerance);
+        ok = Near(value, operand, tolerance);
         char buf[32];
         std::snprintf(buf, sizeof buf, "%g", tolerance);
         expected += " within " + std::string(buf);
-      } else if (key == "less") ok = value.is_number() && value.get<double>() < it->get<double>();
-      else if (key == "greater") ok = value.is_number() && value.get<double>() > it->get<double>();
-      else if (key == "contains") ok = Contains(value, *it);
+      } else if (key == "less") ok = value.is_number() && operand.is_number() && value.get<double>() < operand.get<double>();
+      else if (key == "greater")
+        ok = value.is_number() && operand.is_number() && value.get<double>() > operand.get<double>();
+      else if (key == "contains") ok = Contains(value, operand);
       if (!ok) {
-        problem = "read " + DumpJson(value) + ", expected " + expected;
+        problem = what + ", expected " + expected;
         return false;
       }
+    }
+    return true;
+  }
+
+  // {"remembered": "name"} in place of a comparator's value.
+  static bool IsReference(const json& v) { return v.is_object() && v.size() == 1 && v.contains("remembered"); }
+  bool IsRememberedName(const json& v) const { return v.is_string() && remembered.count(v.get<std::string>()); }
+  std::string RememberedList() const {
+    std::string names;
+    for (const auto& [name, value] : remembered) names += (names.empty() ? "" : ", ") + Quote(name);
+    return names.empty() ? std::string(" (none is)") : " (" + names + ")";
+  }
+
+  // a - b for numbers, element by element for arrays of numbers of one length.
+  static bool Difference(const json& a, const json& b, json& out) {
+    if (a.is_number() && b.is_number()) {
+      if (a.is_number_integer() && b.is_number_integer()) out = a.get<long long>() - b.get<long long>();
+      else out = a.get<double>() - b.get<double>();
+      return true;
+    }
+    if (!a.is_array() || !b.is_array() || a.size() != b.size()) return false;
+    out = json::array();
+    for (size_t i = 0; i < a.size(); ++i) {
+      json d;
+      if (!a[i].is_number() || !b[i].is_number() || !Difference(a[i], b[i], d)) return false;
+      out.push_back(d);
     }
     return true;
   }
@@ -782,6 +941,7 @@ class ScriptRunner {
   std::string failedKind;
   ScenarioRecord record;
   std::set<std::string> marks;  // named by the steps checked so far
+  std::map<std::string, json> remembered;  // named at checking, filled as the steps run
 };
 
 }  // namespace

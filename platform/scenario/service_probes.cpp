@@ -126,3 +126,27 @@ bool ScenarioClick(Engine& engine, SceneObject& object, std::string& error) {
 }
 
 }  // namespace ml
+
+namespace ml {
+
+bool ScenarioPointAt(Engine& engine, SceneObject& object, bool pressed, glm::vec2& point, std::string& error) {
+  UiSystem* ui = engine.Service<UiSystem>();
+  const RectTransform* rt = object.GetComponent<RectTransform>();
+  if (!ui || !rt) {
+    error = "\"" + object.Path() + "\" is not on the screen: " + (ui ? "it has no RectTransform" : "this build has no UI");
+    return false;
+  }
+  if (!object.ActiveInHierarchy()) {
+    error = "\"" + object.Path() + "\" is inactive";
+    return false;
+  }
+  ui->ForceLayout(engine);
+  point = rt->ScreenCentre();
+  if (!pressed) return true;
+  for (SceneObject* o = ui->HitTest(engine, point); o; o = o->Parent())
+    if (o == &object) return true;
+  error = "\"" + object.Path() + "\" cannot be dragged: it is not the widget hit at its centre (hidden canvas, covered, no hit target)";
+  return false;
+}
+
+}  // namespace ml

@@ -21,6 +21,9 @@ const char* HudScene = R"([
     { "name": "PauseButton", "components": [
       { "type": "RectTransform", "position": [-400, -200], "size": [100, 100] }, { "type": "Image" },
       { "type": "Button", "onClick": [ { "target": "/Hud/Status", "component": "Text", "op": "SetText", "arg": "pause" } ] } ] },
+    { "name": "Boost", "components": [
+      { "type": "RectTransform", "position": [-400, 200], "size": [100, 100] }, { "type": "Image" },
+      { "type": "Button", "onClick": [ { "target": "/Hud/Status", "component": "Text", "op": "SetText", "arg": "boost" } ] } ] },
     { "name": "Next", "components": [
       { "type": "RectTransform", "position": [400, 200], "size": [100, 100] }, { "type": "Image" },
       { "type": "Button", "isDefault": true,
@@ -67,6 +70,35 @@ TEST_F(DesktopInputTest, EscapeAndEnterPressTheirControlsOnlyWhenReachable) {
   input.Key(GLFW_KEY_ENTER, true);
   Frames(1);
   EXPECT_EQ(Status(), "");
+}
+
+// B presses the boost button; a key bound from the options panel replaces the
+// default one, and Escape while binding keeps the old key.
+TEST_F(DesktopInputTest, ActionKeysAndRebinding) {
+  ASSERT_TRUE(LoadSceneText(HudScene));
+  DesktopInput input(*engine);
+  input.Key(GLFW_KEY_B, true);
+  Frames(1);
+  EXPECT_EQ(Status(), "boost");
+
+  engine->keys.capturing = true;
+  input.Key(GLFW_KEY_K, true);
+  EXPECT_FALSE(engine->keys.capturing);
+  EXPECT_EQ(engine->keys.captured, GLFW_KEY_K) << "the key pressed while binding is handed over";
+  EXPECT_EQ(engine->axes.Get("Horizontal"), 0.0f) << "and does nothing else";
+  engine->keys.throttle = GLFW_KEY_K;
+  input.Key(GLFW_KEY_K, true);
+  EXPECT_EQ(engine->axes.Get("Horizontal"), 1.0f) << "the bound key drives";
+  input.Key(GLFW_KEY_K, false);
+  input.Key(GLFW_KEY_SPACE, true);
+  EXPECT_EQ(engine->axes.Get("Horizontal"), 0.0f) << "Space is free once another key drives";
+  input.Key(GLFW_KEY_UP, true);
+  EXPECT_EQ(engine->axes.Get("Horizontal"), 1.0f) << "the Up arrow always drives";
+  input.Key(GLFW_KEY_UP, false);
+
+  engine->keys.capturing = true;
+  input.Key(GLFW_KEY_ESCAPE, true);
+  EXPECT_EQ(engine->keys.captured, -1) << "Escape binds nothing";
 }
 
 TEST_F(DesktopInputTest, MouseIsOneTouchPointer) {

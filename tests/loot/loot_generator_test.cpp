@@ -1,6 +1,7 @@
 // Mainline. Copyright the Mainline developers.
 // Licensed under the MIT licence; see LICENSE.
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "loot/loot_generator.h"
 #include "loot/loot_object.h"
+#include "platform/scenario/scenario_runner.h"
 #include "tests/support/engine_fixture.h"
 
 namespace ml {
@@ -62,6 +64,22 @@ TEST_F(LootGeneratorTest, OneItemPerMountPointOrOneAtTheMountsThemselves) {
     }
     EXPECT_EQ(engine->FindByName("Mounts")->Children().size(), c.mounts.empty() ? 0u : 3u);
   }
+}
+
+// Scripts and scene events reach the single spawn by its name, with the mount
+// point; it draws from the pool the last run filled.
+TEST_F(LootGeneratorTest, SpawnLootObjectIsCalledByNameWithItsMountPoint) {
+  ASSERT_TRUE(LoadGenerator(R"([{"name": "coins", "lootTemplates": ["templates/loot/coin.json"]}])",
+                            R"({"name": "A"}, {"name": "B", "position": [5, 0, 0]})", "LootGenSpawn"));
+  std::ostringstream out;
+  EXPECT_EQ(RunScript(*engine, R"({"steps": [
+    {"call": {"object": "/Gen", "op": "GenerateLoot"}},
+    {"call": {"object": "/Gen", "component": "LootGenerator", "op": "SpawnLootObject", "arg": "/Mounts/B"}}]})", out),
+            0)
+      << out.str();
+  const std::vector<SceneObject*>& items = Generator()->Owner().Children();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_NEAR(glm::distance(items[2]->Position(), engine->FindByPath("/Mounts/B")->Position()), 0.0f, 1e-4f);
 }
 
 TEST_F(LootGeneratorTest, EachRunAddsASetPickedFromEveryList) {

@@ -30,6 +30,19 @@ def level_rows(y):
     ])
 
 
+# The run's three stars: finished, no crash, every coin.
+STARS = [("Finished", "FINISHED"), ("NoCrash", "NO CRASH"), ("EveryCoin", "EVERY COIN")]
+
+
+def star_row(y):
+    return obj("Stars", components=[rect((0.5, y), size=(540, 96))], children=[
+        obj(name, components=[rect((0.5, 0.5), size=(64, 64), position=((i - 1) * 170, 12)),
+                              comp("Image", sprite="sprites/icons/star.sprite.json", color="#ffffff38")],
+            children=[obj("Caption", components=[rect((0.5, 0.5), size=(170, 30), position=(0, -50)),
+                                                 comp("Text", text=caption, fontSize=18, color="#c9d6df")])])
+        for i, (name, caption) in enumerate(STARS)])
+
+
 def screens():
     """The level-complete and game-over screens."""
     done = "/LevelComplete/Panel"
@@ -38,10 +51,12 @@ def screens():
         comp("Canvas", referenceSize=[720, 1280], drawing=False, sortOrder=10),
         comp("LevelCompleteCanvas", levelNum=f"{done}/Banner", TotalcashTxt=f"{done}/Balance",
              levelCash=f"{done}/CashEarned", currentLevel=f"{done}/Levels/Current", targetLevel=f"{done}/Levels/Next"),
+        comp("LevelStars", stars=[f"{done}/Stars/{name}" for name, _ in STARS]),
     ], children=[
         obj("Backdrop", components=[rect((0, 0), (1, 1)), comp("Image", color="#0b132bcc")]),
         obj("Panel", components=[rect((0.08, 0.05), (0.92, 0.95)), comp("Image", color="#1c2541")], children=[
             label("Banner", (0.5, 0.12), (580, 150), "Level \nClear!", 56, "#ffe066"),
+            star_row(0.215),
             level_rows(0.29),
             label("CashCaption", (0.5, 0.39), (420, 40), "CASH EARNED", 26, "#c9d6df"),
             label("CashEarned", (0.5, 0.46), (420, 60), "0", 48, "#ffe066"),

@@ -355,6 +355,39 @@ await check('once loaded, the game starts again without a network', async () => 
   }
 });
 
+await check('options: a tap toggles the throttle, the largest text grows labels, a boost vibrates', async () => {
+  const label = { type: 'AxisHoldButton' };
+  const pixelsOf = () => read(page, { textPixels: '/HUD/Throttle/Label' });
+  await openGame(context, fast, page);
+  await page.evaluate(() => window.mainline.script([{ store: { LevelUnlocked: 1, Booster: 2 } }]));
+  await page.evaluate(() => window.mainline.script([{ set: { scene: true }, value: 'GamePlay' }]));
+  await waitScene(page, 'GamePlay');
+  const normal = await pixelsOf();
+  await page.evaluate(() => window.mainline.script([{ store: { OptThrottleMode: 1, OptTextSize: 3 } },
+    { set: { scene: true }, value: 'GamePlay' }]));
+  await page.waitForTimeout(300);
+  const largest = await pixelsOf();
+  expect(normal > 0 && Math.abs(largest / normal - 1.3) < 0.01, `the largest text size asks 1.3 x (${normal} -> ${largest} px)`);
+  await waitFor(page, () => window.mainline.read({ field: 'gameStarted', object: { type: 'GameManager' } }) === true,
+    null, 10000, 'the run has started');
+  const throttle = await centreOf(page, label);
+  await page.touchscreen.tap(throttle.x, throttle.y);
+  await page.waitForTimeout(1500);
+  expect(await read(page, { axis: 'Horizontal' }) === 1, 'one tap keeps the throttle on with no finger down');
+  const launched = await read(page, { field: 'launched', object: { tag: 'Player' }, component: 'PlayerControls' });
+  expect(launched > 0.9, `the train drives hands-off (throttle ${launched})`);
+  const shot = await screenshot(page, 'options-toggle-largest-text');
+  const canVibrate = await page.evaluate(() => typeof navigator.vibrate === 'function');
+  await page.evaluate(() => window.mainline.script([{ call: { object: '/HUD', component: 'GamePlayCanvas', op: 'OnBoostStart' } }]));
+  const buzzes = await page.evaluate(() => (window.mainline.vibrations || []).slice());
+  if (canVibrate) expect(buzzes.includes(60), `a boost asks the browser for a 60 ms vibration (${JSON.stringify(buzzes)})`);
+  await page.touchscreen.tap(throttle.x, throttle.y);
+  await page.waitForTimeout(300);
+  expect(await read(page, { axis: 'Horizontal' }) === 0, 'the next tap lets go');
+  await page.evaluate(() => window.mainline.script([{ store: { OptThrottleMode: 0, OptTextSize: 0 } }]));
+  return `text ${normal} -> ${largest} px; vibrations ${JSON.stringify(buzzes)} (API ${canVibrate ? 'present' : 'absent'}); ${shot}`;
+});
+
 await check('no page errors and no engine errors in the log', async () => {
   expect(problems.length === 0, problems.join('\n'));
 });

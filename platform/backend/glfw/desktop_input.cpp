@@ -17,7 +17,11 @@ namespace {
 
 const char* ThrottleAxis = "Horizontal";
 
-bool IsThrottleKey(int key) { return key == GLFW_KEY_SPACE || key == GLFW_KEY_UP || key == GLFW_KEY_W; }
+// The player's throttle key, the Up arrow always, and W unless W was given to another action.
+bool IsThrottleKey(const KeyBindings& keys, int key) {
+  const bool wTaken = keys.boost == GLFW_KEY_W || keys.shield == GLFW_KEY_W || keys.pause == GLFW_KEY_W;
+  return key == keys.throttle || key == GLFW_KEY_UP || (key == GLFW_KEY_W && !wTaken);
+}
 
 // The topmost drawn object with a button that `match` accepts.
 template <class Match>
@@ -35,14 +39,24 @@ SceneObject* TopmostButton(Engine& engine, Match match) {
 }  // namespace
 
 void DesktopInput::Key(int key, bool down) {
-  if (IsThrottleKey(key)) {
+  KeyBindings& keys = engine.keys;
+  if (keys.capturing) {
+    // The options panel is waiting for a key to bind; Escape leaves the old one.
+    if (!down) return;
+    keys.captured = key == GLFW_KEY_ESCAPE ? -1 : key;
+    keys.capturing = false;
+    return;
+  }
+  if (IsThrottleKey(keys, key)) {
     if (down) throttleKeys.insert(key);
     else throttleKeys.erase(key);
     engine.axes.Set(ThrottleAxis, throttleKeys.empty() ? 0.0f : 1.0f, "keyboard");
     return;
   }
   if (!down) return;
-  if (key == GLFW_KEY_ESCAPE) PressControl(PauseControl());
+  if (key == GLFW_KEY_ESCAPE || key == keys.pause) PressControl(PauseControl());
+  if (key == keys.boost) PressControl(ActionControl("Boost"));
+  if (key == keys.shield) PressControl(ActionControl("Shield"));
   if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) PressControl(DefaultButton());
 }
 
@@ -85,6 +99,13 @@ void DesktopInput::ReleaseAll() {
 
 SceneObject* DesktopInput::PauseControl() const {
   return TopmostButton(engine, [](SceneObject& o, Button&) { return o.name.find("Pause") != std::string::npos; });
+}
+
+SceneObject* DesktopInput::ActionControl(const char* name) const {
+  // The HUD's boost or shield button that can be pressed now (the trial's own ones included).
+  return TopmostButton(engine, [name](SceneObject& o, Button& b) {
+    return b.interactable && o.name.rfind(name, 0) == 0 && o.name.find("Buy") == std::string::npos;
+  });
 }
 
 SceneObject* DesktopInput::DefaultButton() const {

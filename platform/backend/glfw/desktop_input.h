@@ -13,9 +13,14 @@ class SceneObject;
 
 // Turns desktop input into the game's touch input and axes:
 //   left mouse button   one touch pointer: press, drag and release through the UI
-//   Space, Up, W        hold the throttle ("Horizontal" at 1 from "keyboard")
-//   Escape              presses the pause control: the topmost drawn button whose
-//                       object's name contains "Pause"
+//   Space, Up, W        hold the throttle ("Horizontal" at 1 from "keyboard"); the
+//                       player may bind another key in place of Space (Engine::keys)
+//   Escape, P           press the pause control: the topmost drawn button whose
+//                       object's name contains "Pause" (P, or the player's key)
+//   B, S                press the topmost pressable button named Boost / Shield
+//                       (or the player's keys)
+//   any key             while the options panel waits for one (Engine::keys.capturing):
+//                       bound instead of acting; Escape leaves the old binding
 //   Enter               presses the topmost drawn button marked isDefault
 //   gamepad             right trigger or the south button hold the throttle
 //                       ("gamepad"); start presses the pause control
@@ -37,6 +42,8 @@ class DesktopInput {
   // The topmost drawn button that Escape or Enter would press, or null.
   SceneObject* PauseControl() const;
   SceneObject* DefaultButton() const;
+  // The topmost pressable button whose name begins with `name` ("Boost", "Shield").
+  SceneObject* ActionControl(const char* name) const;
 
  private:
   void PressControl(SceneObject* control);

@@ -254,6 +254,13 @@ TEST_F(LookAheadTest, AShakeJoltsTheCameraAndFadesOut) {
   EXPECT_GT(most, 0.1f);
   Run(0.3);
   EXPECT_LT(glm::distance(cam->Position(), rest), 1e-4f) << "back at rest once it is over";
+
+  engine->reduceMotion = true;
+  follow->Shake(0.5f);
+  for (int f = 0; f < 20; ++f) {
+    Frames(1);
+    EXPECT_LT(glm::distance(cam->Position(), rest), 1e-4f) << "calm motion: no shake";
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/reflect/data_value.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scenario/scenario_probe.h"
+#include "platform/ui/pointer_handlers.h"
 #include "tests/support/engine_fixture.h"
 
 namespace ml {
@@ -38,6 +39,33 @@ class ScriptCounter : public Behaviour {
   }
 };
 
+// Writes down the pointer and drag events it gets.
+class DragRecorder : public Behaviour, public PointerHandler, public DragHandler {
+ public:
+  int downs = 0, ups = 0, begins = 0, drags = 0, ends = 0;
+  glm::vec3 pressAt{0.0f}, endAt{0.0f};
+  void OnPointerDown(const PointerData&) override { ++downs; }
+  void OnPointerUp(const PointerData&) override { ++ups; }
+  void OnBeginDrag(const PointerData& p) override {
+    ++begins;
+    pressAt = {p.pressPosition, 0.0f};
+  }
+  void OnDrag(const PointerData&) override { ++drags; }
+  void OnEndDrag(const PointerData& p) override {
+    ++ends;
+    endAt = {p.position, 0.0f};
+  }
+  static void Reflect(TypeBuilder<DragRecorder>& b) {
+    b.Field("downs", &DragRecorder::downs)
+        .Field("ups", &DragRecorder::ups)
+        .Field("begins", &DragRecorder::begins)
+        .Field("drags", &DragRecorder::drags)
+        .Field("ends", &DragRecorder::ends)
+        .Field("pressAt", &DragRecorder::pressAt)
+        .Field("endAt", &DragRecorder::endAt);
+  }
+};
+
 // Root (tagged Base) with two children named Child, the second inactive, and
 // Other (tagged Base). Root, the first Child and Other carry a ScriptCounter.
 constexpr const char* SceneText = R"([
@@ -52,6 +80,7 @@ class ScenarioRunnerTest : public test::EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     TypeRegistry::Get().Add<ScriptCounter, Behaviour>("ScriptCounter");
+    TypeRegistry::Get().Add<DragRecorder, Behaviour>("DragRecorder");
     Log::SetEcho(false);
     ASSERT_TRUE(LoadSceneText(SceneText, "ScenarioRunnerTest"));
   }
@@ -388,6 +417,92 @@ TEST_F(ScenarioRunnerTest, CountersCountPastEventsFromTheStartOrAMark) {
       {R"({"mark": ""})", "/steps/0/mark: expected the name of the mark"},
       {R"({"read": {"soundsStarted": "Speaker", "clip": "a"}})", "by the sources' object name or by"},
       {R"({"read": {"created": 3}})", "expected an object name"},
+  };
+  for (const Case& c : bad) {
+    EXPECT_EQ(Run(std::string(R"({"steps": [)") + c.steps + "]}"), 1) << c.steps;
+    EXPECT_TRUE(Printed(c.message)) << c.steps << "\n" << output;
+  }
+}
+
+TEST_F(ScenarioRunnerTest, DragsGoThroughThePointerPathOverTheirTime) {
+  // An unscaled canvas on the 1280 x 720 screen: Pad is centred at (640, 360).
+  ASSERT_TRUE(LoadSceneText(R"([
+    {"name": "Canvas", "components": [{"type": "Canvas", "referenceSize": [0, 0]}, {"type": "ScriptCounter"}],
+     "children": [
+      {"name": "Pad", "components": [{"type": "RectTransform", "size": [200, 100]}, {"type": "Image"},
+        {"type": "DragRecorder"}]},
+      {"name": "Off", "active": false, "components": [{"type": "RectTransform", "size": [50, 50]}, {"type": "Image"}]},
+      {"name": "Cover", "components": [{"type": "RectTransform", "position": [400, 0], "size": [100, 100]},
+        {"type": "Image"}], "children": [
+        {"name": "Under", "components": [{"type": "RectTransform", "size": [10, 10]}, {"type": "Image"}]}]},
+      {"name": "Over", "components": [{"type": "RectTransform", "position": [400, 0], "size": [100, 100]},
+        {"type": "Image"}]}]}
+  ])", "ScenarioRunnerDrags"));
+  EXPECT_EQ(Run(R"({"steps": [
+    {"drag": "/Canvas/Pad", "by": [100, 0], "seconds": 0.5},
+    {"expect": {"read": {"field": "frames", "object": "/Canvas"}, "equals": 32}},
+    {"expect": {"read": {"field": "downs", "object": "/Canvas/Pad"}, "equals": 1}},
+    {"expect": {"read": {"field": "begins", "object": "/Canvas/Pad"}, "equals": 1}},
+    {"expect": {"read": {"field": "drags", "object": "/Canvas/Pad"}, "equals": 28}},
+    {"expect": {"read": {"field": "ends", "object": "/Canvas/Pad"}, "equals": 1}},
+    {"expect": {"read": {"field": "pressAt", "object": "/Canvas/Pad"}, "equals": [640, 360, 0]}},
+    {"expect": {"read": {"field": "endAt", "object": "/Canvas/Pad"}, "equals": [740, 360, 0]}},
+    {"drag": [10, 10], "to": "/Canvas/Pad", "seconds": 0},
+    {"expect": {"read": {"field": "downs", "object": "/Canvas/Pad"}, "equals": 1}},
+    {"drag": [600, 360], "to": [200, 700]},
+    {"expect": {"read": {"field": "endAt", "object": "/Canvas/Pad"}, "equals": [200, 700, 0]}}
+  ]})"), 0) << output;
+
+  struct Case {
+    const char* step;
+    const char* message;
+  };
+  const Case bad[] = {
+      {R"({"drag": "/Canvas/Pad"})", "/steps/0: a drag goes \\\"to\\\" a point or object, or \\\"by\\\" [dx, dy]: give one"},
+      {R"({"drag": "/Canvas/Pad", "to": [1, 2], "by": [1, 2]})", "give one"},
+      {R"({"drag": [1], "by": [1, 2]})", "/steps/0/drag: expected [x, y] in pixels"},
+      {R"({"drag": "/Canvas/Pad", "to": {"nope": 1}})", "/steps/0/to: "},
+      {R"({"drag": "/Canvas/Pad", "by": [1, 2], "seconds": -1})", "/steps/0/seconds: expected a number of seconds"},
+      {R"({"drag": "/Canvas/Off", "by": [1, 2]})", R"(\"/Canvas/Off\" is inactive)"},
+      {R"({"drag": "/Canvas/Cover/Under", "by": [1, 2]})", "cannot be dragged: it is not the widget hit at its centre"},
+  };
+  for (const Case& c : bad) {
+    EXPECT_EQ(Run(std::string(R"({"steps": [)") + c.step + "]}"), 1) << c.step;
+    EXPECT_TRUE(Printed(c.message)) << c.step << "\n" << output;
+  }
+}
+
+TEST_F(ScenarioRunnerTest, RememberedValuesCompareWithLaterReads) {
+  EXPECT_EQ(RunSteps(R"(
+    {"remember": {"field": "frames", "object": "/Root"}, "as": "start"},
+    {"remember": {"position": "/Root"}, "as": "place"},
+    {"frames": 5},
+    {"set": {"position": "/Root"}, "value": [1.5, 2, 3]},
+    {"expect": {"read": {"field": "frames", "object": "/Root"}, "minus": "start", "equals": 5}},
+    {"expect": {"read": {"field": "frames", "object": "/Root"}, "greater": {"remembered": "start"}}},
+    {"expect": {"read": {"field": "frames", "object": "/Other"}, "minus": "start", "less": 6, "greater": 4}},
+    {"expect": {"read": {"position": "/Root"}, "minus": "place", "near": [0.5, 0, 0]}},
+    {"remember": {"field": "frames", "object": "/Root"}, "as": "start"},
+    {"expect": {"read": {"field": "frames", "object": "/Root"}, "equals": {"remembered": "start"}}},
+    {"frames": 1},
+    {"expect": {"read": {"field": "frames", "object": "/Root"}, "less": {"remembered": "start"}}}
+  )"), 1);
+  EXPECT_TRUE(Printed(R"({"step":1,"remember":{"field":"frames","object":"/Root"},"as":"start","value":0})")) << output;
+  EXPECT_TRUE(Printed(R"x("error":"test.json: /steps/12/expect: read 6, expected less 5 (remembered as \"start\")")x"))
+      << output;
+
+  struct Case {
+    const char* steps;
+    const char* message;
+  };
+  const Case bad[] = {
+      {R"({"expect": {"read": {"store": "A"}, "minus": "later", "equals": 0}}, {"remember": {"store": "A"}, "as": "later"})",
+       "/steps/0/expect/minus: expected the name of a value remembered by an earlier step (none is)"},
+      {R"({"remember": {"store": "A"}, "as": "a"}, {"expect": {"read": {"store": "A"}, "equals": {"remembered": "b"}}})",
+       R"(/steps/1/expect/equals/remembered: expected the name of a value remembered by an earlier step (\"a\"))"},
+      {R"({"remember": {"store": "A"}})", "/steps/0/as: a remember step needs the name"},
+      {R"({"remember": {"scene": true}, "as": "s"}, {"expect": {"read": {"scene": true}, "minus": "s", "equals": 0}})",
+       "which cannot be less \\\"s\\\""},
   };
   for (const Case& c : bad) {
     EXPECT_EQ(Run(std::string(R"({"steps": [)") + c.steps + "]}"), 1) << c.steps;
