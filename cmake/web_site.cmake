@@ -29,7 +29,8 @@ file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
 list(FILTER WEB_APP_SOURCES EXCLUDE REGEX "/app/main\\.cpp$")
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS
   platform/backend/web/*.cpp platform/backend/gles/*.cpp platform/backend/openal/*.cpp)
-add_executable(mainline_web ${WEB_APP_SOURCES} ${WEB_BACKEND_SOURCES} platform/backend/stb_implementations.cpp)
+add_executable(mainline_web ${WEB_APP_SOURCES} ${WEB_BACKEND_SOURCES} platform/backend/stb_implementations.cpp
+               platform/backend/font_metrics.cpp)
 set_target_properties(mainline_web PROPERTIES
   OUTPUT_NAME mainline SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${MAINLINE_SITE_DIR} MAINLINE_WEB_PAGE ON)
 target_link_libraries(mainline_web PRIVATE mainline_game nlohmann_json::nlohmann_json)

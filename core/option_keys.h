@@ -26,6 +26,8 @@ inline constexpr const char* HapticsOff = "OptHapticsOff";
 inline constexpr const char* EffectsVolume = "OptEffectsVolume";
 // int: 1 advances story lines with a tap instead of their timers.
 inline constexpr const char* StoryTap = "OptStoryTap";
+// int: 1 mutes every sound (the pause panel's sound button).
+inline constexpr const char* Muted = "OptMuted";
 // int: the desktop keys for throttle, boost, shield and pause (absent: Space, B, S, P).
 inline constexpr const char* KeyThrottle = "OptKeyThrottle";
 inline constexpr const char* KeyBoost = "OptKeyBoost";

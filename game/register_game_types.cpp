@@ -35,9 +35,11 @@
 #include "settings/bg_music_handler.h"
 #include "settings/cam_setter.h"
 #include "settings/game_play_music_handler.h"
+#include "settings/mute_button.h"
 #include "settings/options_panel.h"
 #include "settings/graphics_level.h"
 #include "settings/set_time_volume.h"
+#include "ui/caption_strip.h"
 #include "ui/page_swiper.h"
 #include "ui/test_event_listener.h"
 #include "util/controls.h"
@@ -65,6 +67,7 @@
 #include "world/progress_handler.h"
 #include "world/traffic_manager.h"
 #include "world/traffic_veh.h"
+#include "world/stop_distance_bar.h"
 #include "world/trial_level.h"
 #include "world/trigger_event.h"
 
@@ -95,6 +98,7 @@ void RegisterGameTypes() {
   r.Add<CrashReport, Behaviour>("CrashReport");
   r.Add<CrashThrow, Behaviour>("CrashThrow");
   r.Add<GamePlayCanvas, Behaviour>("GamePlayCanvas");
+  r.Add<StopDistanceBar, Behaviour>("StopDistanceBar");
   r.Add<ProgressHandler, Behaviour>("ProgressHandler");
   r.Add<PickDropManager, Behaviour>("PickDropManager");
   r.Add<DropStopper, Behaviour>("DropStopper");
@@ -130,8 +134,10 @@ void RegisterGameTypes() {
   r.Add<GraphicsLevel, Behaviour>("GraphicsLevel");
   r.Add<CamSetter, Behaviour>("CamSetter");
   r.Add<OptionsPanel, Behaviour>("OptionsPanel");
+  r.Add<MuteButton, Behaviour>("MuteButton");
   // Touch paging.
   r.Add<PageSwiper, Behaviour>("PageSwiper");
+  r.Add<CaptionStrip, Behaviour>("CaptionStrip");
   r.Add<TestEventListener, Behaviour>("TestEventListener");
   // Scene utilities.
   r.Add<DestroyAfter, Behaviour>("DestroyAfter");

@@ -63,6 +63,7 @@ void ApplyAccessOptions(Engine& engine) {
   if (AudioSystem* audio = AudioSystem::Find()) {
     const float effects = engine.store.HasKey(keys::EffectsVolume) ? engine.store.GetFloat(keys::EffectsVolume) : 1.0f;
     audio->listener.effectsVolume = std::isfinite(effects) ? std::clamp(effects, 0.0f, 1.0f) : 1.0f;
+    audio->listener.muted = AccessOptionOn(engine, keys::Muted);
   }
   engine.haptics.enabled = !AccessOptionOn(engine, keys::HapticsOff);
 

@@ -8,7 +8,7 @@ class Engine;
 
 // Applies the stored comfort and access options to the engine's services: the
 // throttle mode of the "Horizontal" axis, text size, captions, vibration, the
-// effects volume and the desktop keys. Called at start-up and by the options panel
+// effects volume, mute and the desktop keys. Called at start-up and by the options panel
 // after every change; values out of range fall back to the default with a log line.
 void ApplyAccessOptions(Engine& engine);
 

@@ -623,7 +623,7 @@ def main_menu():
     band_up = lambda y, h: rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -y), size=(0, h))
     ui = O("Canvas", canvas(), children=[
         # The train runs in the view between the stock and the tips.
-        O("ShadeTop", bleed(turn(band(0, 236), rect((0, 0), (0, 1), pivot=(0, 0), size=(400, 0)))),
+        O("ShadeTop", bleed(turn(band(0, 236), rect((0, 0), (0, 1), pivot=(0, 0), size=(470, 0)))),
           image(NIGHT + "c0")),
         O("ShadeBottom", bleed(turn(band_up(0, 660), band_up(0, TIPS_UP + 6))), image(NIGHT + "d8")),
         column(*column_children),

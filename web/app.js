@@ -14,6 +14,17 @@
   const messageBox = document.getElementById('message');
   const fullscreenButton = document.getElementById('fullscreen');
 
+  // ?safe=left,top,right,bottom (CSS px) stands in for a notch and a home bar on a
+  // screen that has none, for trying layouts out.
+  const safe = new URLSearchParams(location.search).get('safe');
+  if (safe) {
+    const sides = ['left', 'top', 'right', 'bottom'];
+    safe.split(',').slice(0, 4).forEach((v, i) => {
+      const px = Math.max(0, Number(v) || 0);
+      document.documentElement.style.setProperty(`--safe-${sides[i]}`, `${px}px`);
+    });
+  }
+
   let firstFrameResolve;
   const mainline = {
     // performance.now() when the first frame was drawn (ms since the page began loading).
@@ -51,6 +62,13 @@
       const sx = canvas.width / canvas.clientWidth, sy = canvas.height / canvas.clientHeight;
       return Module.ccall('ml_web_button_at', 'string', ['number', 'number'], [x * sx, y * sy]);
     },
+    // The game's layout rules on what the screen shows now (platform/ui/layout_check.h):
+    // the broken ones, one string each; [] when every rule holds.
+    layoutCheck(minTarget = 44) {
+      const ratio = canvas.width / canvas.clientWidth;
+      const out = Module.ccall('ml_web_layout_check', 'string', ['number', 'number'], [ratio, minTarget]);
+      return out.split('\n').filter(line => line);
+    },
     audioState() {
       return Module.mainlineAudioStates ? Module.mainlineAudioStates() : [];
     },
@@ -70,9 +88,30 @@
   // start-up and main menu screens), only where the browser can do it, and not
   // while already full screen. Full screen needs the tap itself, so the button asks.
   const canFullscreen = !!(document.fullscreenEnabled && document.documentElement.requestFullscreen);
+  // The main menu keeps a place for it in its own layout ("FullscreenButton", which
+  // the game binds to nothing); the page's button sits on that place, wherever the
+  // menu's portrait or landscape layout puts it, and elsewhere at its own spot.
+  const placeholder = '/Canvas/Column/FullscreenButton';
+  function placeFullscreenButton() {
+    if (fullscreenButton.classList.contains('hidden')) return;
+    const r = window.Module && Module.ccall ? mainline.uiRect(placeholder) : null;
+    const style = fullscreenButton.style;
+    if (r && r.width > 0) {
+      style.left = `${r.x}px`;
+      style.top = `${r.y}px`;
+      style.width = `${r.width}px`;
+      style.height = `${r.height}px`;
+      style.borderRadius = '50%';
+    } else {
+      style.left = style.top = style.width = style.height = style.borderRadius = '';
+    }
+    requestAnimationFrame(placeFullscreenButton);
+  }
   function updateFullscreenButton() {
     const onMenu = mainline.sceneIndex === 0 || mainline.sceneIndex === 1;
+    const wasHidden = fullscreenButton.classList.contains('hidden');
     fullscreenButton.classList.toggle('hidden', !(canFullscreen && onMenu && !document.fullscreenElement));
+    if (wasHidden) placeFullscreenButton();
   }
   fullscreenButton.addEventListener('click', () => {
     document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(error => {

@@ -7,6 +7,7 @@
 
 #include "platform/anim/animation_service.h"
 #include "platform/log/log.h"
+#include "platform/object/engine.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/ui/ui_widgets.h"
 
@@ -87,6 +88,8 @@ void Animator::WarnIfNothingToAnimate() const {
 void Animator::Advance(float deltaSeconds) {
   if (pendingChoice && !Holding()) Choose();
   if (playing < 0 || playing >= static_cast<int>(clips.size()) || ended) return;
+  if (calmSpeed != 1.0f && Engine::HasCurrent() && Engine::Current().reduceMotion)
+    deltaSeconds *= std::isfinite(calmSpeed) ? std::max(0.0f, calmSpeed) : 1.0f;
   if (!std::isfinite(deltaSeconds) || deltaSeconds <= 0.0f) return;
   AnimationClip& clip = clips[static_cast<size_t>(playing)];
   const double duration = std::max(0.0f, clip.duration);
@@ -136,6 +139,7 @@ void Animator::Apply() {
 void Animator::Reflect(TypeBuilder<Animator>& b) {
   b.Field("clips", &Animator::clips)
       .Field("parameters", &Animator::parameters)
+      .Field("calmSpeed", &Animator::calmSpeed)
       .Op("SetEnabled", &Component::SetEnabled);
 }
 

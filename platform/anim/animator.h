@@ -79,6 +79,9 @@ class Animator : public Component {
  public:
   std::vector<AnimationClip> clips;
   AnimatorParameters parameters;  // initial values
+  // The rate its clips play at while the player asks for calm motion (Engine::reduceMotion):
+  // below 1 slows a rush of streaks, 0 holds a flashing pulse still.
+  float calmSpeed = 1.0f;
 
   int GetInteger(const std::string& name) const;
   // Sets `name` and re-chooses the clip (at once when active and enabled).

@@ -31,6 +31,7 @@ float SourceGain(float volume, float listenerVolume, float spatialBlend, float d
 }
 
 float EffectiveGain(const AudioSource& source, const AudioListener& listener) {
+  if (listener.muted) return 0.0f;
   const float distance = source.OwnerPtr() ? glm::length(source.Owner().Position() - listener.position) : 0.0f;
   const bool music = source.OwnerPtr() && source.Owner().tag == "BGMusic";
   const float effects = music ? 1.0f : std::clamp(listener.effectsVolume, 0.0f, 1.0f);

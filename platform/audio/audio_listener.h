@@ -22,6 +22,8 @@ struct AudioListener {
   // While paused no source's playback time advances and the backend is silent;
   // sources keep their place and go on when it is unpaused.
   bool paused = false;
+  // While muted every source plays on, heard at gain 0 (the player's mute button).
+  bool muted = false;
   // The object the listener hears from (the active camera); unset or gone: the origin.
   Ref<SceneObject> follow;
   glm::vec3 position{0.0f};

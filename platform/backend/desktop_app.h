@@ -12,7 +12,7 @@ class Engine;
 // How the desktop game starts.
 struct DesktopOptions {
   bool fullscreen = false;  // else a resizable window
-  int width = 0;            // window size in screen units; 0: 1280 x 720
+  int width = 0;            // window size in screen units; 0: 1280 x 720, smaller on a small screen
   int height = 0;
   // When set, the game runs `screenshotAfterSeconds` of game time in steps of
   // 1/60 s (drawing every frame, not waiting for the screen), writes a PNG of the

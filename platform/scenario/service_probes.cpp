@@ -48,7 +48,7 @@ ScenarioProbe AnimProbe() {
   return p;
 }
 
-// {"listener": "volume" | "paused"}. Without an audio service the listener reads
+// {"listener": "volume" | "paused" | "muted"}. Without an audio service the listener reads
 // as its defaults, full volume and playing.
 ScenarioProbe ListenerProbe() {
   ScenarioProbe p;
@@ -60,7 +60,8 @@ ScenarioProbe ListenerProbe() {
     const AudioListener listener = audio ? audio->listener : AudioListener();
     if (what == "volume") value = SaveValue(listener.volume);
     else if (what == "paused") value = SaveValue(listener.paused);
-    else return q.Fail(q.Value().Path() + ": expected \"volume\" or \"paused\"");
+    else if (what == "muted") value = SaveValue(listener.muted);
+    else return q.Fail(q.Value().Path() + ": expected \"volume\", \"paused\" or \"muted\"");
     return true;
   };
   p.write = [](ScenarioQuery& q, const DataValue& value) {
@@ -72,7 +73,8 @@ ScenarioProbe ListenerProbe() {
     bool ok = false;
     if (what == "volume") ok = LoadValue(value, audio->listener.volume, ctx);
     else if (what == "paused") ok = LoadValue(value, audio->listener.paused, ctx);
-    else return q.Fail(q.Value().Path() + ": expected \"volume\" or \"paused\"");
+    else if (what == "muted") ok = LoadValue(value, audio->listener.muted, ctx);
+    else return q.Fail(q.Value().Path() + ": expected \"volume\", \"paused\" or \"muted\"");
     return ok || q.Fail(ctx.Errors()[0]);
   };
   return p;

@@ -23,13 +23,15 @@ labels at least 24 units high.
     HoldHint        the trial level's "hold here" hint over the throttle
     Controls        boost and shield buttons (lower left) with their stock counters and
                     rings, and the trial variants in the same places
+    CaptionStrip    the caption of the sound just heard (captions on)
+    StopBar         how near the stopper is, from the platform's start (stop bar on)
     RiderTalk       the three rider talk bubbles (call, destination, compliment)
     Banner          the level banner, shown 1 s in, gone 3 s later
     Tutorial        the trial level's welcome card and lesson tips
     BuyDialog       buy a boost or a shield for $100 (the trial buttons also rewrite the trial counters)
     OutOfCash       when neither the stored cash nor the run's cash holds $100
     RateUs          the rate prompt (levels 3 and 10)
-    PausePanel      resume, restart, main menu; music, camera and graphics settings
+    PausePanel      resume, restart, main menu; music, camera and graphics settings, options, sound on/off
 
 Rings: each ring's Animator starts at "RingFill" 0 (full, ready). The HUD sets 1 at
 a start: the ring empties over the effect's period (BOOST_SECONDS, SHIELD_SECONDS)
@@ -46,6 +48,7 @@ from .scene import comp, obj
 HUD = "/HUD"
 REFERENCE = [720, 1120]
 MIN_TARGET = 88
+OPTIONS = "/Options"  # the options panel, a root of the scene
 # The throttle's top left corner as fractions of the screen, upright and turned.
 THROTTLE_PORTRAIT = (0.5, 0.5)
 THROTTLE_LANDSCAPE = (0.58, 0.45)
@@ -214,8 +217,10 @@ def speed_lines():
     for i, (x, w, beat) in enumerate(lanes):
         streaks.append(obj(f"Streak{i + 1}", components=[
             rect((x, 0), pivot=(0.5, 1), size=(w, 340), hit=False), image("#ffffffa0"),
-            comp("Animator", clips=[{"name": "Rush", "duration": beat, "loop": True, "property": "position",
-                                     "from": [0, -(i % 3) * 200, 0], "to": [0, 1600 - (i % 3) * 200, 0]}]),
+            # Calm motion: a third of the rush.
+            comp("Animator", calmSpeed=0.35,
+                 clips=[{"name": "Rush", "duration": beat, "loop": True, "property": "position",
+                         "from": [0, -(i % 3) * 200, 0], "to": [0, 1600 - (i % 3) * 200, 0]}]),
         ]))
     return obj("SpeedLines", active=False, comment="Shown while a boost runs.",
                components=[bleed(fill(False)), image("#ffd16622")], children=streaks)
@@ -225,8 +230,9 @@ def shield_overlay():
     edge = "#90e0efe0"
     return obj("ShieldOverlay", active=False, comment="Shown while a shield runs.", components=[
         bleed(fill(False)), image("#4cc9f030"),
-        comp("Animator", clips=[{"name": "Pulse", "duration": 0.9, "loop": True, "property": "color",
-                                 "from": "#4cc9f020", "to": "#4cc9f060"}]),
+        # Calm motion: the tint holds still instead of pulsing over the whole screen.
+        comp("Animator", calmSpeed=0, clips=[{"name": "Pulse", "duration": 0.9, "loop": True, "property": "color",
+                                              "from": "#4cc9f020", "to": "#4cc9f060"}]),
     ], children=[
         picture("Top", None, rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 20)), edge),
         picture("Bottom", None, rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 20)), edge),
@@ -304,6 +310,47 @@ def controls():
         effect_button("Shield", "shield", 130, SHIELD_Y, "OnShieldStart", "OnShieldEnd", False),
         effect_button("BoostTrial", "boost", 130, BOOST_Y, "OnBoostStartTrial", "OnBoostEndForTrail", True),
         effect_button("ShieldTrial", "shield", 130, SHIELD_Y, "OnShieldStartForTrial", "OnShieldEndForTrail", True),
+    ])
+
+
+def caption_strip():
+    # Near the bottom and clear of every control: upright over the boost and shield
+    # column (the throttle holds the right half), turned between that column and the
+    # throttle region.
+    strip = f"{HUD}/CaptionStrip"
+    r = turn(rect((0, 1), (0.5, 1), pivot=(0.5, 1), pos=(4, -(CONTROLS_HEIGHT + 8)), size=(-24, 110), hit=False),
+             rect((0, 1), (THROTTLE_LANDSCAPE[0], 1), pivot=(0.5, 1), pos=(180, -24), size=(-380, 110), hit=False))
+    return obj("CaptionStrip", comment="The sounds that matter as text, on a dark plate (captions on).",
+               components=[r, comp("CaptionStrip", plate=f"{strip}/Plate", label=f"{strip}/Plate/Text")], children=[
+        obj("Plate", active=False, components=[fill(False), image(NIGHT + "e0", "ui/panel")], children=[
+            label("Text", "", rect((0, 0), (1, 1), size=(-24, -8), hit=False), 30)]),
+    ])
+
+
+def stop_bar():
+    # Right over the caption strip, clear of the controls and of the rider talk at the
+    # top: the bar fills from the platform's start to the stopper.
+    bar = f"{HUD}/StopBar"
+    r = turn(rect((0, 1), (0.5, 1), pivot=(0.5, 1), pos=(4, -(CONTROLS_HEIGHT + 8 + 110 + 8)), size=(-24, 80),
+                  hit=False),
+             rect((0, 1), (THROTTLE_LANDSCAPE[0], 1), pivot=(0.5, 1), pos=(180, -(24 + 110 + 8)), size=(-380, 80),
+                  hit=False))
+    return obj("StopBar", comment="Distance to the stopper while approaching a station (stop bar / stop tone on).",
+               components=[r,
+                           comp("StopDistanceBar", bar=f"{bar}/Plate", slider=f"{bar}/Plate/Meter",
+                                tone=bar),
+                           comp("AudioSource", clip="audio/stop_tone.clip.json", volume=0.7, spatialBlend=0,
+                                playOnActivate=False)], children=[
+        obj("Plate", active=False, components=[fill(False), image(NIGHT + "e0", "ui/panel")], children=[
+            label("Caption", "STOP", rect((0, 0.5), pivot=(0, 0.5), pos=(16, 0), size=(100, 44), hit=False), 28,
+                  INK, 0),
+            obj("Meter", components=[rect((0, 0.5), (1, 0.5), pivot=(0, 0.5), pos=(120, 0), size=(-140, 40), hit=False),
+                                     comp("Slider", minValue=0, maxValue=1, value=0, interactable=False,
+                                          fillRect="Fill")], children=[
+                picture("Track", "ui/progress_back", rect((0, 0.5), (1, 0.5), size=(0, 26))),
+                picture("Fill", "ui/progress_fill", rect((0, 0.5), (1, 0.5), pivot=(0, 0.5), size=(0, 26)), GREEN),
+            ]),
+        ]),
     ])
 
 
@@ -455,7 +502,7 @@ def pause_panel():
                               [call(f"{panel}/Window/Graphics/{level_name}", "OnClick", "GraphicsLevel")], 28,
                               components=[comp("GraphicsLevel", _graphicsLevel=level_name)]))
 
-    # Upright one column (640 x 740); turned the run's controls on the left and the
+    # Upright one column (640 x 850); turned the run's controls on the left and the
     # settings on the right (1040 x 600). Positions: (x, top) upright, then turned.
     def place(p, l, w, h, lw=None, hit=None):
         return turn(top(p[1], w, h, x=p[0], hit=hit), top(l[1], lw or w, h, x=l[0], hit=hit))
@@ -467,7 +514,7 @@ def pause_panel():
                components=[*shade(NIGHT + "e0"),
                            comp("CamSetter", onDeactivated=[], slider="Window/Camera"),
                            comp("BGMusicHandler", onDeactivated=[], slider="Window/Music")], children=[
-        obj("Window", components=[turn(rect((0.5, 0.5), size=(640, 740)), rect((0.5, 0.5), size=(1040, 600))),
+        obj("Window", components=[turn(rect((0.5, 0.5), size=(640, 850)), rect((0.5, 0.5), size=(1040, 600))),
                                   image(PANEL, "ui/panel")], children=[
             label("Title", "PAUSED", place((0, 18), (left, 24), 560, 70, 440), 60, ACCENT),
             obj("Levels", components=[place((0, 88), (left, 100), 400, 50, hit=False)], children=[
@@ -489,8 +536,22 @@ def pause_panel():
                    [call(panel, "SetCam", "CamSetter")]),
             label("GraphicsCaption", "GRAPHICS", place((0, 570), (right, 352), 560, 40, 440), 28, INK_DIM, 0),
             obj("Graphics", components=[place((0, 614), (right, 398), 580, 96, 456, hit=False)], children=quality),
+            button("Options", "OPTIONS", place((-70, 730), (left - 70, 400), 420, 90, 300), BLUE,
+                   [show(OPTIONS)], 32),
+            button("Mute", None, place((220, 730), (left + 155, 400), 130, 90), STEEL,
+                   [call(f"{panel}/Window/Mute", "ToggleMute", "MuteButton")],
+                   components=[comp("MuteButton", soundOn=f"{panel}/Window/Mute/SoundOn",
+                                    soundOff=f"{panel}/Window/Mute/SoundOff")],
+                   children=[picture("SoundOn", "icons/sound_on", rect((0.5, 0.5), size=(64, 64))),
+                             picture("SoundOff", "icons/sound_off", rect((0.5, 0.5), size=(64, 64)), active=False)]),
         ]),
     ])
+
+
+def options():
+    """The comfort and access options, opened from the pause panel: the main menu's
+    template, a canvas of its own drawn over the HUD."""
+    return obj(OPTIONS[1:], template="templates/ui/options_panel.json", active=False)
 
 
 def hud():
@@ -517,6 +578,7 @@ def hud():
         children=[
             # Overlays first: every panel opened over them is drawn above them.
             speed_lines(), shield_overlay(), fade(), throttle(), hold_hint(), top_bar(), money(), controls(),
+            caption_strip(), stop_bar(),
             rider_talk(), banner(), tutorial_cards(), buy_dialog(), out_of_cash(), rate_prompt(), pause_panel(),
         ])
 

@@ -1,32 +1,41 @@
 # Mainline. Copyright the Mainline developers.
 # Licensed under the MIT licence; see LICENSE.
-"""The gameplay scene's result screens (the HUD is in hud.py)."""
+"""The gameplay scene's result screens (the HUD is in hud.py), drawn like the front
+end: a rounded panel over a dimmed view, raised buttons with their icons, captions
+in the dim ink over values in the accent.
 
-from .scene import *
+Upright each screen is one column on a 640 x 1000 panel; turned, a 1060 x 620 panel
+with the result on the left and the choices on the right. Under the title: the
+run's stars, or why the train crashed and a tip. Buttons are at least 88 units
+high (44 CSS px on the smallest phone)."""
 
-def rect(anchor_min, anchor_max=None, size=(0, 0), position=(0, 0), pivot=(0.5, 0.5), hit=None):
-    c = {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max or anchor_min),
-         "pivot": list(pivot), "position": list(position), "size": list(size)}
-    if hit is not None:
-        c["raycastTarget"] = hit
-    return c
+from .hud import (ACCENT, BLUE, GREEN, GREY, INK, INK_DIM, NIGHT, ORANGE, PANEL, RED, REFERENCE, STEEL, bleed,
+                  button, fill, image, label, rect, top, turn)
+from .scene import comp, obj
 
-
-def label(name, anchor, size, text, font_size, color="#ffffff", align=1):
-    return obj(name, components=[rect(anchor, size=size),
-                                 comp("Text", text=text, fontSize=font_size, color=color, alignment=align)])
-
-
-def button(name, anchor, size, caption, color, on_click, font_size=30):
-    return obj(name, components=[rect(anchor, size=size), comp("Image", color=color), comp("Button", onClick=on_click)],
-               children=[obj("Label", components=[comp("Text", text=caption, fontSize=font_size, color="#ffffff")])])
+PORTRAIT_PANEL, LANDSCAPE_PANEL = (640, 1000), (1060, 620)
+LEFT, RIGHT = -265, 265  # turned: the centres of the panel's two columns
 
 
-def level_rows(y):
-    return obj("Levels", components=[rect((0.5, y), size=(520, 70))], children=[
-        label("Caption", (0.5, 0.5), (200, 60), "LEVEL", 26, "#c9d6df"),
-        label("Current", (0.15, 0.5), (140, 60), "0", 44),
-        label("Next", (0.85, 0.5), (140, 60), "1", 44, "#8d99ae"),
+def place(p, l, w, h, lw=None, hit=None):
+    """`w` x `h` with its top centre at `p` (x, top) upright and at `l` turned."""
+    return turn(top(p[1], w, h, x=p[0], hit=hit), top(l[1], lw or w, h, x=l[0], hit=hit))
+
+
+def canvas(sort):
+    return comp("Canvas", referenceSize=REFERENCE, fitShorterSide=True, drawing=False, sortOrder=sort)
+
+
+def panel(color, children):
+    return obj("Panel", components=[turn(rect((0.5, 0.5), size=PORTRAIT_PANEL), rect((0.5, 0.5), size=LANDSCAPE_PANEL)),
+                                    image(color, "ui/panel")], children=children)
+
+
+def level_rows(p, l):
+    return obj("Levels", components=[place(p, l, 520, 70, 440, hit=False)], children=[
+        label("Caption", "LEVEL", rect((0.5, 0.5), size=(200, 60), hit=False), 28, INK_DIM),
+        label("Current", "0", rect((0.12, 0.5), size=(120, 60), hit=False), 48),
+        label("Next", "1", rect((0.88, 0.5), size=(120, 60), hit=False), 48, "#8d99ae"),
     ])
 
 
@@ -34,13 +43,19 @@ def level_rows(y):
 STARS = [("Finished", "FINISHED"), ("NoCrash", "NO CRASH"), ("EveryCoin", "EVERY COIN")]
 
 
-def star_row(y):
-    return obj("Stars", components=[rect((0.5, y), size=(540, 96))], children=[
-        obj(name, components=[rect((0.5, 0.5), size=(64, 64), position=((i - 1) * 170, 12)),
-                              comp("Image", sprite="sprites/icons/star.sprite.json", color="#ffffff38")],
-            children=[obj("Caption", components=[rect((0.5, 0.5), size=(170, 30), position=(0, -50)),
-                                                 comp("Text", text=caption, fontSize=18, color="#c9d6df")])])
+def star_row(p, l):
+    return obj("Stars", components=[place(p, l, 540, 100, 480, hit=False)], children=[
+        obj(name, components=[rect((0.5, 0.5), size=(64, 64), pos=((i - 1) * 160, 16), hit=False),
+                              image("#ffffff38", "icons/star")],
+            children=[label("Caption", caption, rect((0.5, 0.5), size=(160, 30), pos=(0, -50), hit=False), 24, INK_DIM)])
         for i, (name, caption) in enumerate(STARS)])
+
+
+def op(target, name, component, arg=None):
+    c = {"target": target, "component": component, "op": name}
+    if arg is not None:
+        c["arg"] = arg
+    return c
 
 
 def screens():
@@ -48,61 +63,62 @@ def screens():
     done = "/LevelComplete/Panel"
     complete = obj("LevelComplete", comment="Shown 3 s after the finish; pays the run's cash at the finish.",
                    components=[
-        comp("Canvas", referenceSize=[720, 1280], drawing=False, sortOrder=10),
+        canvas(10),
         comp("LevelCompleteCanvas", levelNum=f"{done}/Banner", TotalcashTxt=f"{done}/Balance",
              levelCash=f"{done}/CashEarned", currentLevel=f"{done}/Levels/Current", targetLevel=f"{done}/Levels/Next"),
         comp("LevelStars", stars=[f"{done}/Stars/{name}" for name, _ in STARS]),
     ], children=[
-        obj("Backdrop", components=[rect((0, 0), (1, 1)), comp("Image", color="#0b132bcc")]),
-        obj("Panel", components=[rect((0.08, 0.05), (0.92, 0.95)), comp("Image", color="#1c2541")], children=[
-            label("Banner", (0.5, 0.12), (580, 150), "Level \nClear!", 56, "#ffe066"),
-            star_row(0.215),
-            level_rows(0.29),
-            label("CashCaption", (0.5, 0.39), (420, 40), "CASH EARNED", 26, "#c9d6df"),
-            label("CashEarned", (0.5, 0.46), (420, 60), "0", 48, "#ffe066"),
-            label("BalanceCaption", (0.5, 0.55), (420, 40), "BALANCE", 26, "#c9d6df"),
-            label("Balance", (0.5, 0.62), (420, 60), "0", 40),
-            button("DoubleCash", (0.5, 0.73), (420, 64), "DOUBLE CASH", "#f4a261", [
-                {"target": "/LevelComplete", "component": "LevelCompleteCanvas", "op": "GetDoubleXCash"},
-                {"target": f"{done}/DoubleCash", "component": "Button", "op": "SetInteractable", "arg": False}]),
-            button("NextLevel", (0.5, 0.84), (420, 64), "NEXT LEVEL", "#2a9d8f", [
-                {"target": "/LevelComplete", "component": "LevelCompleteCanvas", "op": "OnNextLevel"}]),
-            button("MainMenu", (0.5, 0.94), (420, 56), "MAIN MENU", "#577590", [
-                {"target": "/LevelComplete", "component": "LevelCompleteCanvas", "op": "OnMainMenu"}], 26),
+        obj("Backdrop", components=[bleed(fill()), image(NIGHT + "cc")]),
+        panel(PANEL, [
+            label("Banner", "Level \nClear!", place((0, 28), (LEFT, 28), 580, 140, 480), 56, ACCENT),
+            star_row((0, 172), (LEFT, 172)),
+            level_rows((0, 280), (LEFT, 280)),
+            label("CashCaption", "CASH EARNED", place((0, 364), (LEFT, 358), 440, 40), 28, INK_DIM),
+            label("CashEarned", "0", place((0, 402), (LEFT, 396), 440, 64), 48, ACCENT),
+            label("BalanceCaption", "BALANCE", place((0, 480), (LEFT, 462), 440, 40), 28, INK_DIM),
+            label("Balance", "0", place((0, 518), (LEFT, 500), 440, 60), 40),
+            button("DoubleCash", "DOUBLE CASH", place((0, 616), (RIGHT, 150), 440, 100), ORANGE, [
+                op("/LevelComplete", "GetDoubleXCash", "LevelCompleteCanvas"),
+                op(f"{done}/DoubleCash", "SetInteractable", "Button", False)], 36, glyph="icons/cash"),
+            button("NextLevel", "NEXT LEVEL", place((0, 734), (RIGHT, 268), 440, 110), GREEN, [
+                op("/LevelComplete", "OnNextLevel", "LevelCompleteCanvas")], 40, glyph="icons/next"),
+            button("MainMenu", "MAIN MENU", place((0, 862), (RIGHT, 396), 440, 96), STEEL, [
+                op("/LevelComplete", "OnMainMenu", "LevelCompleteCanvas")], 34, glyph="icons/back"),
         ]),
     ])
     over = "/GameOver/Panel"
     # Why the run ended, filled at the crash: what hit the train where, and a tip.
     game_over = obj("GameOver", comment="Shown 2.5 s after a crash with the revive offer; declining freezes the game.",
                     components=[
-        comp("Canvas", referenceSize=[720, 1280], drawing=False, sortOrder=11),
+        canvas(11),
         comp("LevelFailCanvas", reviveBox=f"{over}/ReviveBox", TotalcashTxt=f"{over}/Balance",
              levelCash=f"{over}/CashEarned", currentLevel=f"{over}/Levels/Current", targetLevel=f"{over}/Levels/Next"),
         comp("CrashReport", reason=f"{over}/Reason", tip=f"{over}/Tip"),
     ], children=[
-        obj("Backdrop", components=[rect((0, 0), (1, 1)), comp("Image", color="#2b0a0acc")]),
-        obj("Panel", components=[rect((0.08, 0.05), (0.92, 0.95)), comp("Image", color="#3d1f1f")], children=[
-            label("Title", (0.5, 0.08), (580, 80), "TRAIN CRASHED", 52, "#ff6b6b"),
-            label("Reason", (0.5, 0.135), (600, 40), "", 27),
-            label("Tip", (0.5, 0.168), (600, 36), "", 23, "#ffd8a8"),
-            level_rows(0.218),
-            label("CashEarned", (0.5, 0.29), (560, 50), "", 34, "#ffe066"),
-            label("Balance", (0.5, 0.37), (420, 50), "", 34),
-            obj("ReviveBox", active=False, components=[rect((0.1, 0.44), (0.9, 0.76)), comp("Image", color="#5a2e2e")],
-                children=[
-                label("Question", (0.5, 0.2), (440, 50), "REVIVE AND CARRY ON?", 30),
+        obj("Backdrop", components=[bleed(fill()), image("#2b0a0acc")]),
+        panel("#4a2323", [
+            label("Title", "TRAIN CRASHED", place((0, 24), (LEFT, 28), 580, 76, 480), 56, "#ff8f8f"),
+            # Why: what hit the train where (up to two lines), and a tip.
+            label("Reason", "", place((0, 104), (LEFT, 106), 600, 64, 480), 27),
+            label("Tip", "", place((0, 170), (LEFT, 174), 600, 36, 480), 24, "#ffd8a8"),
+            level_rows((0, 214), (LEFT, 232)),
+            label("CashEarned", "", place((0, 296), (LEFT, 318), 560, 50, 480), 34, ACCENT),
+            label("Balance", "", place((0, 350), (LEFT, 374), 560, 50, 480), 34, INK),
+            obj("ReviveBox", active=False, components=[place((0, 414), (RIGHT, 30), 560, 320, 480),
+                                                       image("#6b3434", "ui/panel")], children=[
+                label("Question", "REVIVE AND CARRY ON?", top(20, 500, 50), 32, INK),
                 # A pause taken during the crash ends with the revive: the resume button
                 # of an open pause panel is pressed too (a closed panel's button does nothing).
-                button("Revive", (0.5, 0.5), (360, 64), "REVIVE", "#2a9d8f", [
-                    {"target": "/GameManager", "component": "GameManager", "op": "PlayerRevive"},
-                    {"target": "/HUD/PausePanel/Window/Resume", "component": "Button", "op": "Press"}]),
-                button("NoThanks", (0.5, 0.8), (360, 56), "NO THANKS", "#6c757d", [
-                    {"target": "/GameOver", "component": "LevelFailCanvas", "op": "NoReward"}], 26),
+                button("Revive", "REVIVE", top(88, 380, 110), GREEN, [
+                    op("/GameManager", "PlayerRevive", "GameManager"),
+                    op("/HUD/PausePanel/Window/Resume", "Press", "Button")], 40, glyph="icons/play"),
+                button("NoThanks", "NO THANKS", top(214, 380, 90), GREY, [
+                    op("/GameOver", "NoReward", "LevelFailCanvas")], 32),
             ]),
-            button("Restart", (0.5, 0.84), (420, 64), "RESTART", "#e76f51", [
-                {"target": "/GameOver", "component": "LevelFailCanvas", "op": "OnRestart"}]),
-            button("MainMenu", (0.5, 0.94), (420, 56), "MAIN MENU", "#577590", [
-                {"target": "/GameOver", "component": "LevelFailCanvas", "op": "OnMainMenu"}], 26),
+            button("Restart", "RESTART", place((0, 756), (RIGHT, 374), 440, 100), RED, [
+                op("/GameOver", "OnRestart", "LevelFailCanvas")], 38, glyph="icons/back"),
+            button("MainMenu", "MAIN MENU", place((0, 874), (RIGHT, 494), 440, 96), STEEL, [
+                op("/GameOver", "OnMainMenu", "LevelFailCanvas")], 34, glyph="icons/quit"),
         ]),
     ])
     return [complete, game_over]

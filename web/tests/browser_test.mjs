@@ -124,13 +124,15 @@ async function screenshot(page, name) {
   return `${name}.png`;
 }
 
-// The page's full-screen button must not sit on a button of the game.
+// The page's full-screen button must not sit on a button of the game (but for the
+// place the menu keeps for it).
 async function expectFullscreenButtonClear(page) {
   const covered = await page.evaluate(() => {
     const r = document.getElementById('fullscreen').getBoundingClientRect();
-    const points = [[r.left, r.top], [r.right, r.top], [r.left, r.bottom], [r.right, r.bottom],
-      [(r.left + r.right) / 2, (r.top + r.bottom) / 2]];
-    return points.map(([x, y]) => window.mainline.buttonAt(x, y)).filter(b => b);
+    const points = [[r.left + 1, r.top + 1], [r.right - 1, r.top + 1], [r.left + 1, r.bottom - 1],
+      [r.right - 1, r.bottom - 1], [(r.left + r.right) / 2, (r.top + r.bottom) / 2]];
+    return points.map(([x, y]) => window.mainline.buttonAt(x, y))
+      .filter(b => b && b !== '/Canvas/Column/FullscreenButton');
   });
   expect(covered.length === 0, `the full-screen button covers no button of the game (${covered})`);
 }
@@ -353,6 +355,53 @@ await check('once loaded, the game starts again without a network', async () => 
   } finally {
     await context.setOffline(false);
   }
+});
+
+// The game's layout rules (mainline --layout-check) in the page, upright and turned,
+// with the insets of a phone with a notch and a home bar standing in for the
+// screen's safe area.
+const shapes = [
+  ['portrait', phone, { left: 0, top: 47, right: 0, bottom: 34 }],
+  ['landscape', { width: phone.height, height: phone.width }, { left: 47, top: 0, right: 47, bottom: 21 }],
+];
+async function expectLayout(page, what) {
+  const seen = [];
+  for (const [name, size, insets] of shapes) {
+    await page.evaluate(i => {
+      for (const side of Object.keys(i)) document.documentElement.style.setProperty(`--safe-${side}`, `${i[side]}px`);
+    }, insets);
+    await page.setViewportSize(size);
+    await waitFor(page, s => document.getElementById('canvas').clientWidth === s.width, size, 3000, `${name} size`);
+    await page.waitForTimeout(700);  // the insets are read again within half a second
+    const broken = await page.evaluate(() => window.mainline.layoutCheck());
+    expect(broken.length === 0, `${what} in ${name}: ${broken.join('; ')}`);
+    seen.push(await screenshot(page, `layout-${what.replace(/ /g, '-')}-${name}`));
+  }
+  return seen;
+}
+
+await check('the main menu, a level and the game-over screen keep the layout rules upright and turned', async () => {
+  await openGame(context, '?fresh', page);
+  await waitScene(page, 'MainMenu');
+  await page.waitForTimeout(300);
+  const shots = await expectLayout(page, 'main menu');
+  await page.evaluate(() => window.mainline.script([{ store: { LevelUnlocked: 4 } }, { load: 'GamePlay' }]));
+  await waitScene(page, 'GamePlay');
+  await waitFor(page, () => window.mainline.read({ field: 'gameStarted', object: { type: 'GameManager' } }) === true,
+    null, 10000, 'the run has started');
+  shots.push(...await expectLayout(page, 'level'));
+  // Turned (the last shape), the notch's inset keeps the pause button beside it.
+  const pause = await page.evaluate(() => window.mainline.uiRect('/HUD/TopBar/Pause'));
+  expect(pause && pause.x >= 47, `the pause button stays clear of the notch (left ${pause && pause.x})`);
+  await page.evaluate(() => window.mainline.script([
+    { call: { object: '/GameManager', component: 'GameManager', op: 'PlayerControls_OnPlayerCrash' } }]));
+  await waitFor(page, () => window.mainline.read({ field: 'drawing', object: '/GameOver', component: 'Canvas' }) === true,
+    null, 10000, 'the game-over screen shows');
+  shots.push(...await expectLayout(page, 'game over'));
+  await page.evaluate(() => ['left', 'top', 'right', 'bottom'].forEach(
+    side => document.documentElement.style.removeProperty(`--safe-${side}`)));
+  await page.setViewportSize(phone);
+  return shots.join(', ');
 });
 
 await check('options: a tap toggles the throttle, the largest text grows labels, a boost vibrates', async () => {

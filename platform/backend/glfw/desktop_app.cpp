@@ -166,8 +166,22 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
 
   WindowState state;
   state.engine = &engine;
-  const int width = options.width > 0 ? options.width : 1280;
-  const int height = options.height > 0 ? options.height : 720;
+  // Without a size given: 1280 x 720, or on a screen whose work area is smaller
+  // (a small laptop and its task bar) the 16:9 window that fills 90% of it. The
+  // layouts turn with the window, so any shape the player drags it to works.
+  int width = 1280, height = 720;
+  if (GLFWmonitor* primary = glfwGetPrimaryMonitor()) {
+    int areaX = 0, areaY = 0, areaWidth = 0, areaHeight = 0;
+    glfwGetMonitorWorkarea(primary, &areaX, &areaY, &areaWidth, &areaHeight);
+    const bool small = areaWidth > 0 && areaHeight > 0 && (areaWidth < width || areaHeight < height);
+    const double fit = std::min(areaWidth * 0.9 / width, areaHeight * 0.9 / height);
+    if (small && fit > 0.25) {
+      width = static_cast<int>(width * fit);
+      height = static_cast<int>(height * fit);
+    }
+  }
+  if (options.width > 0) width = options.width;
+  if (options.height > 0) height = options.height;
   GLFWmonitor* monitor = options.fullscreen ? glfwGetPrimaryMonitor() : nullptr;
   const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
   GLFWwindow* window = mode ? glfwCreateWindow(mode->width, mode->height, "Mainline", monitor, nullptr)

@@ -22,6 +22,7 @@
 #include "platform/backend/openal/openal_backend.h"
 #include "platform/backend/web/web_page.h"
 #include "platform/backend/web/web_pointer_input.h"
+#include "platform/backend/font_metrics.h"
 #include "platform/log/log.h"
 #include "platform/object/engine.h"
 #include "platform/util/visibility.h"
@@ -52,6 +53,7 @@ struct WebGame {
   bool firstFrameShown = false;
   int width = 0, height = 0;               // canvas pixels
   double cssWidth = 1.0, cssHeight = 1.0;  // canvas size on the page
+  int framesSinceInsets = 0;               // the insets are read again now and then
   std::string sceneShown;
   int sceneIndexShown = -2;
 
@@ -82,13 +84,24 @@ void FitCanvas(WebGame& game) {
   const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
   game.cssWidth = std::max(cssW, 1.0);
   game.cssHeight = std::max(cssH, 1.0);
-  if (w != game.width || h != game.height) {
+  const bool resized = w != game.width || h != game.height;
+  if (resized) {
     emscripten_set_canvas_element_size(CanvasTarget, w, h);
     game.width = w;
     game.height = h;
   }
   game.engine->screenWidth = w;
   game.engine->screenHeight = h;
+  // A turn changes the insets with the size; reading the page's style is not free,
+  // so otherwise only about twice a second.
+  if (resized || ++game.framesSinceInsets >= 30) {
+    game.framesSinceInsets = 0;
+    double css[4] = {0.0, 0.0, 0.0, 0.0};
+    ml_web_safe_insets(css);
+    const double sx = w / game.cssWidth, sy = h / game.cssHeight;
+    game.engine->safeInsets = glm::vec4(static_cast<float>(css[0] * sx), static_cast<float>(css[1] * sy),
+                                        static_cast<float>(css[2] * sx), static_cast<float>(css[3] * sy));
+  }
 }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* data) {
@@ -190,6 +203,8 @@ EM_BOOL OnAnimationFrame(double nowMs, void* data) {
 }
 
 }  // namespace
+
+bool LoadUiFontMetrics(const Engine& engine, FontMetrics& metrics) { return metrics.Load(ReadFontBytes(engine)); }
 
 bool StartWeb(Engine& engine, const WebOptions& options) {
   EmscriptenWebGLContextAttributes attributes;

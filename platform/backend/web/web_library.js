@@ -22,6 +22,17 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // The safe-area insets in CSS pixels (left, top, right, bottom) into out[0..3],
+  // from the page's CSS variables (style.css: env(safe-area-inset-*)).
+  ml_web_safe_insets: function(out) {
+    var style = getComputedStyle(document.documentElement);
+    var names = ['--safe-left', '--safe-top', '--safe-right', '--safe-bottom'];
+    for (var i = 0; i < 4; ++i) {
+      var v = parseFloat(style.getPropertyValue(names[i]));
+      HEAPF64[(out >> 3) + i] = isFinite(v) && v > 0 ? v : 0;
+    }
+  },
+
   ml_web_can_vibrate: function() {
     return typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function' ? 1 : 0;
   },

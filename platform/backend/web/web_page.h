@@ -25,6 +25,8 @@ int ml_web_can_vibrate();
 void ml_web_vibrate(int milliseconds);
 // Shows a message over the canvas (no WebGL 2, the game ended).
 void ml_web_message(const char* text);
+// The screen's safe-area insets in CSS pixels: left, top, right, bottom.
+void ml_web_safe_insets(double* out);
 }
 
 namespace ml {

@@ -9,11 +9,13 @@
 #include <sstream>
 #include <string>
 
+#include "platform/backend/font_metrics.h"
 #include "platform/object/engine.h"
 #include "platform/reflect/data_value.h"
 #include "platform/scenario/object_selector.h"
 #include "platform/scenario/scenario_runner.h"
 #include "platform/scene/json_text.h"
+#include "platform/ui/layout_check.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_widgets.h"
 
@@ -60,6 +62,27 @@ EMSCRIPTEN_KEEPALIVE const char* ml_web_ui_rect(const char* selectorJson) {
                 static_cast<double>(rt->screenRect.y), static_cast<double>(rt->screenRect.z),
                 static_cast<double>(rt->screenRect.w));
   answer = text;
+  return answer.c_str();
+}
+
+// The layout rules (platform/ui/layout_check.h) on what the screen shows now, at
+// `pixelRatio` canvas pixels a CSS pixel and controls at least `minTarget` CSS px:
+// one line per broken rule ("rule: object, object"), "" when every rule holds.
+EMSCRIPTEN_KEEPALIVE const char* ml_web_layout_check(float pixelRatio, float minTarget) {
+  answer.clear();
+  if (!ml::Engine::HasCurrent()) return answer.c_str();
+  ml::Engine& engine = ml::Engine::Current();
+  static ml::FontMetrics metrics;
+  static bool loaded = ml::LoadUiFontMetrics(engine, metrics);
+  if (!loaded) return "no font to measure text with";
+  ml::LayoutRules rules;
+  rules.pixelRatio = pixelRatio;
+  rules.minTarget = minTarget;
+  for (const ml::LayoutProblem& p : ml::CheckLayout(engine, rules, metrics.View())) {
+    answer += p.rule + ":";
+    for (const std::string& o : p.objects) answer += " " + o;
+    answer += "\n";
+  }
   return answer.c_str();
 }
 

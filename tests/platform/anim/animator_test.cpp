@@ -324,5 +324,20 @@ TEST_F(AnimatorTest, BadClipDataIsReportedWithItsPath) {
   Log::SetEcho(true);
 }
 
+// Calm motion slows a clip by its calmSpeed; 0 holds it where it is.
+TEST_F(AnimatorTest, CalmMotionPlaysAtTheCalmSpeed) {
+  Load("[" + GrowClip("Grow", true) + "]", R"(, "calmSpeed": 0.5)");
+  engine->reduceMotion = true;
+  Frames(6);
+  EXPECT_NEAR(animator->ClipTime(), 3 * Frame, 1e-4f) << "half speed";
+  animator->calmSpeed = 0.0f;
+  const float held = animator->ClipTime();
+  Frames(6);
+  EXPECT_FLOAT_EQ(animator->ClipTime(), held) << "held still";
+  engine->reduceMotion = false;
+  Frames(6);
+  EXPECT_NEAR(animator->ClipTime(), held + 6 * Frame, 1e-4f) << "full speed without calm motion";
+}
+
 }  // namespace
 }  // namespace ml

@@ -288,6 +288,9 @@ TEST_F(AudioSourceTest, EffectsVolumeSparesTheMusic) {
   EXPECT_FLOAT_EQ(EffectiveGain(*horn, audio->listener), 0.125f);
   audio->listener.effectsVolume = 7.0f;
   EXPECT_FLOAT_EQ(EffectiveGain(*horn, audio->listener), 0.5f) << "clamped to 1";
+  audio->listener.muted = true;
+  EXPECT_FLOAT_EQ(EffectiveGain(*song, audio->listener), 0.0f) << "mute silences the music too";
+  EXPECT_FLOAT_EQ(EffectiveGain(*horn, audio->listener), 0.0f);
 }
 
 }  // namespace
