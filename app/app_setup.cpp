@@ -77,7 +77,10 @@ bool StartEngineOrReport(Engine& engine, const Options& options, int& status) {
 }
 
 void UseRecordingOpener(Engine& engine) {
-  engine.links.opener = [](const std::string& url) { Log::Info("headless: not opening " + url); };
+  engine.links.opener = [](const std::string& url) {
+    Log::Info("headless: not opening " + url);
+    return true;  // recorded as opened: scripts read it back
+  };
 }
 
 }  // namespace ml

@@ -44,8 +44,11 @@ Routine LoadingManager::LoadScene(std::string scene) {
   // The scene switch unloads this screen, which ends the routine here.
   while (!load->isDone) {
     if (Image* bar = filler.Get()) bar->SetFillAmount(load->progress);
-    if (load->progress >= ActivationProgress) load->allowSceneActivation = true;
+    // Activation waits a frame: the frame that shows the bar at 0.9 is drawn before
+    // the loaded scene replaces this one at the end of the next.
+    const bool ready = load->progress >= ActivationProgress;
     co_await NextFrame();
+    if (ready) load->allowSceneActivation = true;
   }
 }
 

@@ -16,7 +16,8 @@ class Image;
 // onActivateEvent. The loading routine keeps the screen up for 10 s of real time
 // (also at time scale 0), then loads the scene in the background with activation
 // held back, shows the load's progress on `filler` every frame and lets the scene
-// in once the progress reaches 0.9, so the bar shows 0.9 at the switch. Leaving or
+// in the frame after the progress reaches 0.9, so a drawn frame shows the bar at
+// 0.9 before the switch. Leaving or
 // deactivating the screen ends the routine; a second start runs a second routine.
 // Hooks: OnActivate, OnFirstFrame; "ShortDelay" and "ShowInterstitialAd" are
 // scheduled by name.

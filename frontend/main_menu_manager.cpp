@@ -34,7 +34,10 @@ void Show(const Ref<SceneObject>& notice) {
 
 void MainMenuManager::OnCreate() {
   ResumeTimeAndSound();
-  Engine::Current().store.SetInt(keys::Currency, MenuCash);
+  Engine& engine = Engine::Current();
+  engine.store.SetInt(keys::Currency, MenuCash);
+  if (SceneObject* b = fullscreenBtn.Get(); b && !engine.screen.CanFullscreen()) b->SetActive(false);
+  if (SceneObject* b = quitBtn.Get(); b && !engine.screen.canQuit) b->SetActive(false);
 }
 
 void MainMenuManager::OnFrame() {
@@ -71,7 +74,23 @@ void MainMenuManager::SelectScene(int levelIndex) {
   engine.LoadSceneAsync(scenes[static_cast<size_t>(levelIndex)]);
 }
 
-void MainMenuManager::OnCloseBtn() { Engine::Current().Quit(); }
+void MainMenuManager::OnCloseBtn() {
+  Engine& engine = Engine::Current();
+  if (!engine.screen.canQuit) {
+    Log::Info("MainMenuManager.OnCloseBtn: this build cannot quit (a web page closes with its tab); the game goes on");
+    return;
+  }
+  engine.Quit();
+}
+
+void MainMenuManager::OnFullscreenBtn() {
+  Engine& engine = Engine::Current();
+  if (!engine.screen.CanFullscreen()) {
+    Log::Info("MainMenuManager.OnFullscreenBtn: this build has no full screen");
+    return;
+  }
+  if (!engine.screen.toggleFullscreen()) Log::Warning("MainMenuManager.OnFullscreenBtn: full screen was refused");
+}
 
 void MainMenuManager::BonusReward() { Engine::Current().store.SetInt(keys::Currency, BonusCash); }
 
@@ -98,12 +117,15 @@ void MainMenuManager::Reflect(TypeBuilder<MainMenuManager>& b) {
       .Field("boost", &MainMenuManager::boost)
       .Field("shields", &MainMenuManager::shields)
       .Field("level", &MainMenuManager::level)
+      .Field("fullscreenBtn", &MainMenuManager::fullscreenBtn)
+      .Field("quitBtn", &MainMenuManager::quitBtn)
       .Op("OnPlayBtn", &MainMenuManager::OnPlayBtn)
       .Op("OnRateUsBtn", &MainMenuManager::OnRateUsBtn)
       .Op("OnMoreGamesBtn", &MainMenuManager::OnMoreGamesBtn)
       .Op("SelectMode", &MainMenuManager::SelectMode)
       .Op("SelectScene", &MainMenuManager::SelectScene)
       .Op("OnCloseBtn", &MainMenuManager::OnCloseBtn)
+      .Op("OnFullscreenBtn", &MainMenuManager::OnFullscreenBtn)
       .Op("BonusReward", &MainMenuManager::BonusReward)
       .Op("BuyBooster", &MainMenuManager::BuyBooster)
       .Op("BuyShield", &MainMenuManager::BuyShield);

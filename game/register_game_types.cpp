@@ -45,6 +45,7 @@
 #include "util/controls.h"
 #include "util/destroy_after.h"
 #include "util/do_not_destroy_on_load.h"
+#include "util/keyboard_only.h"
 #include "util/look_at_camera.h"
 #include "util/material_values.h"
 #include "util/rotate.h"
@@ -57,6 +58,7 @@
 #include "world/crash_report.h"
 #include "world/crash_throw.h"
 #include "world/crossing_signal.h"
+#include "world/drive_gauge.h"
 #include "world/drop_stopper.h"
 #include "world/event_script.h"
 #include "world/game_play_canvas.h"
@@ -93,6 +95,7 @@ void RegisterGameTypes() {
   r.Add<TrafficManager, Behaviour>("TrafficManager");
   r.Add<TrafficVeh, Behaviour>("TrafficVeh");
   r.Add<CrossingSignal, Behaviour>("CrossingSignal");
+  r.Add<DriveGauge, Behaviour>("DriveGauge");
   r.Add<LevelStars, Behaviour>("LevelStars");
   r.Add<LevelStarsRow, Behaviour>("LevelStarsRow");
   r.Add<CrashReport, Behaviour>("CrashReport");
@@ -141,6 +144,7 @@ void RegisterGameTypes() {
   r.Add<TestEventListener, Behaviour>("TestEventListener");
   // Scene utilities.
   r.Add<DestroyAfter, Behaviour>("DestroyAfter");
+  r.Add<KeyboardOnly, Behaviour>("KeyboardOnly");
   r.Add<DoNotDestroyOnLoad, Behaviour>("DoNotDestroyOnLoad");
   r.Add<SetFalseMe, Behaviour>("SetFalseMe");
   r.Add<SetFalseOnDemand, Behaviour>("SetFalseOnDemand");

@@ -25,6 +25,10 @@ std::string SaveValue(const LootList& v) {
 
 void LootGenerator::OnFirstFrame() { availableLoot.clear(); }
 
+void LootGenerator::OnFrame() {
+  if (Engine::Current().keyboard.WentDown('G')) GenerateLoot();
+}
+
 void LootGenerator::GenerateLoot() {
   availableLoot.clear();
   for (const LootList& list : lootTypes)

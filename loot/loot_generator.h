@@ -24,7 +24,8 @@ std::string SaveValue(const LootList& v);
 
 // Fills mount points with loot picked at random from its lists: one item per
 // direct child of `mountPoints`, or one at `mountPoints` itself when it has none.
-// Each generation adds a further set; earlier items stay.
+// Each generation adds a further set; earlier items stay. A debug key, G, runs a
+// generation in the frame it goes down (only the desktop build has a keyboard).
 class LootGenerator : public Behaviour {
  public:
   Ref<SceneObject> mountPoints;
@@ -34,6 +35,7 @@ class LootGenerator : public Behaviour {
   void SpawnLootObject(SceneObject* mountPoint);
 
   void OnFirstFrame() override;
+  void OnFrame() override;
   static void Reflect(TypeBuilder<LootGenerator>& b);
 
  private:

@@ -60,6 +60,9 @@ import json
 import os
 import sys
 
+sys.dont_write_bytecode = True  # no caches in the source tree
+from gameplay.rules import CAMERA_RANGE  # noqa: E402  (one camera range for the menu and the pause panel)
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # ---------------------------------------------------------------- look
@@ -81,6 +84,9 @@ CHAPTER_COLOURS = {"trial": "#7d8aa3", "country": "#43a047", "urban": "#2f7fd8",
                    "mountain": "#8a63c7", "desert": "#d9952b"}
 
 REFERENCE = [720, 1120]
+# The menu's follow camera: distance and height inside CAMERA_RANGE, and a further
+# distance behind (its view: 24 back, 10 up).
+MENU_CAMERA = (10, 10, 14)
 COLUMN = 620
 MIN_TARGET = 88
 
@@ -283,13 +289,18 @@ ROUND = "ui/button_round"
 
 def button(name, caption, rt, colour, on_click, size=36, caption_colour=INK, ident=None, active=True,
            extra=(), children=(), interactable=True, sound=True, sprite=BUTTON, glyph=None, glyph_size=None,
-           glyph_after=False):
+           glyph_after=False, key=None, default=False):
     """A button; `glyph` (a sprite name) puts an icon before the caption, or alone
-    in the middle when there is no caption."""
+    in the middle when there is no caption. `key` is the desktop action that presses it
+    ("back": Escape and the pause key); `default` makes it the one Enter presses."""
     calls = ([call(CLICK, "Play", "AudioSource")] if (sound and CLICK) else []) + list(on_click)
     b = C("Button", onClick=calls)
     if not interactable:
         b["interactable"] = False
+    if default:
+        b["isDefault"] = True
+    if key:
+        b["shortcut"] = key
     kids = list(children)
     dy = -3 if sprite == BUTTON else -2 if sprite == ROUND else 0
     # White glyphs take a dark caption's colour; coloured ones stay as they are.
@@ -507,8 +518,8 @@ def main_menu():
             screen["timed"] = True
         return modal(name, ident, title, None, [
             button("Claim", "CLAIM", bottom(150, 400, 110), GREEN, [call(R(ident), "Claim", "RewardClaimScreen")],
-                   44, ident=ident + "/claim", glyph="icons/coin", glyph_size=60),
-            button("Close", "CLOSE", bottom(36, 300, 96), GREY, [show(R(ident), False)], 34),
+                   44, ident=ident + "/claim", glyph="icons/coin", glyph_size=60, default=True),
+            button("Close", "CLOSE", bottom(36, 300, 96), GREY, [show(R(ident), False)], 34, key="back"),
         ], height=600, extra=[screen], window_children=[
             label("Reward", "", top(120, COLUMN - 80, 80), 48, INK, ident=ident + "/reward"),
             label("Status", "", top(200, COLUMN - 80, 60), 30, INK_DIM, ident=ident + "/status"),
@@ -550,14 +561,15 @@ def main_menu():
                      *caption_row("QualityCaption", "GRAPHICS", "icons/settings", (0, 414), (right, 110)),
                      O("Quality", place((0, 464), (right, 160), 560, 90, 476), children=quality_row),
                      *caption_row("CameraCaption", "CAMERA DISTANCE", "icons/camera", (0, 568), (right, 262)),
-                     slider("Camera", place((0, 618), (right, 312), WIDE, MIN_TARGET, 460), 6, 20, 6,
+                     slider("Camera", place((0, 618), (right, 312), WIDE, MIN_TARGET, 460), *CAMERA_RANGE,
+                            MENU_CAMERA[0],
                             [call(R("settings"), "SetCam", "CamSetter")], "camSlider"),
                      label("Near", "NEAR", place((0, 710), (right, 404), WIDE, 36, 460), 24, INK_DIM, align=0),
                      label("Far", "FAR", place((0, 710), (right, 404), WIDE, 36, 460), 24, INK_DIM, align=2),
                      button("Options", "MORE OPTIONS", turn(bottom(40, 300, 110, x=-156), bottom(30, 300, 110, x=-160)),
                             BLUE, [show(R("optionsPanel"))], 30),
                      button("Close", "DONE", turn(bottom(40, 300, 110, x=156), bottom(30, 300, 110, x=160)), GREEN,
-                            [show(R("settings"), False)], 40),
+                            [show(R("settings"), False)], 40, key="back", default=True),
                  ])], ident="settings", active=False)
 
     # Landscape: the left column 368 wide, the right one 380, both 16 in from the edges.
@@ -579,9 +591,10 @@ def main_menu():
              icon_size=44),
         button("Settings", None, turn(at(416, 20, 92, 92), rt_(100, 20, 92, 92)), GREY, [show(R("settings"))],
                sprite=ROUND, glyph="icons/settings", glyph_size=56),
-        # The web page's script takes the presses of this one; the game binds nothing to it.
-        button("FullscreenButton", None, turn(at(512, 20, 92, 92), rt_(0, 20, 92, 92)), GREY, [], sound=False,
-               sprite=ROUND, glyph="icons/fullscreen", glyph_size=52),
+        # Full screen, as the window or page allows (hidden where neither can).
+        button("FullscreenButton", None, turn(at(512, 20, 92, 92), rt_(0, 20, 92, 92)), GREY,
+               [call(menu, "OnFullscreenBtn", "MainMenuManager")], sound=False, sprite=ROUND,
+               glyph="icons/fullscreen", glyph_size=52, ident="fullscreen"),
         stat("Boosts", "BOOSTS", "boosts", turn(at(0, 124, 298, 100), lt(0, 124, 368, 100)), INK, "icons/boost",
              icon_size=44, buy=("BuyBooster", "BuyBoost")),
         stat("Shields", "SHIELDS", "shields", turn(at(306, 124, 298, 100), lt(0, 232, 368, 100)), INK,
@@ -596,7 +609,7 @@ def main_menu():
         # The way into a level, and the other screens.
         button("Play", "PLAY", turn(rect((0.5, 1), pivot=(0.5, 1), pos=(0, -336), size=(440, 130)),
                                     corner(1, 1, 16, TIPS_UP + 8, 380, 130)), GREEN,
-               [call(menu, "OnPlayBtn", "MainMenuManager")], 72, glyph="icons/play", glyph_size=76),
+               [call(menu, "OnPlayBtn", "MainMenuManager")], 72, glyph="icons/play", glyph_size=76, default=True),
         button("Trains", "TRAINS", turn(up(0, 220, 298, 104), rb(194, TIPS_UP + 146, 186, 100)), BLUE,
                [call(menu, "SelectScene", "MainMenuManager", trains)], 36, glyph=train_glyph, glyph_size=54),
         button("Levels", "LEVELS", turn(up(306, 220, 298, 104), rb(0, TIPS_UP + 146, 186, 100)), BLUE,
@@ -610,7 +623,7 @@ def main_menu():
         button("MoreGames", "MORE GAMES", turn(up(198, 16, 214, 90), rt_(184, 124, 200, 90)), GREY,
                [call(menu, "OnMoreGamesBtn", "MainMenuManager")], 24, glyph="icons/more_games", glyph_size=30),
         button("Quit", "QUIT", turn(up(420, 16, 184, 90), rt_(200, 20, 140, 92)), PANEL,
-               [call(menu, "OnCloseBtn", "MainMenuManager")], 24, glyph="icons/quit", glyph_size=32),
+               [call(menu, "OnCloseBtn", "MainMenuManager")], 24, glyph="icons/quit", glyph_size=32, ident="quit"),
     ]
     # The page dots: the page swiper paints the current page's dot black and the
     # others white; on a light pill, inside grey rings, that reads as one filled
@@ -643,7 +656,8 @@ def main_menu():
             button("Bonus", "TAKE $1000", bottom(150, 420, 110), GREEN,
                    [call(menu, "BonusReward", "MainMenuManager"), show(R("outOfCash"), False)], 40,
                    glyph="icons/cash", glyph_size=60),
-            button("Close", "CLOSE", bottom(36, 300, 96), GREY, [show(R("outOfCash"), False)], 34),
+            button("Close", "CLOSE", bottom(36, 300, 96), GREY, [show(R("outOfCash"), False)], 34, key="back",
+                   default=True),
         ], height=560, sound="audio/menu/denied.clip.json"),
         settings,
         claim_panel("DailyPanel", "daily", "DAILY REWARD", False),
@@ -663,7 +677,8 @@ def main_menu():
             click_sound(),
             O("Rewards", C("IntegrationDailyRewards"), C("IntegrationTimedRewards")),
             O("Menu", C("MainMenuManager", boostShieldPurchased=R("purchased"), outOfCash=R("outOfCash"),
-                        currency=R("cash"), boost=R("boosts"), shields=R("shields"), level=R("level")),
+                        currency=R("cash"), boost=R("boosts"), shields=R("shields"), level=R("level"),
+                        fullscreenBtn=R("fullscreen"), quitBtn=R("quit")),
               ident="menu"),
             ui,
             O("Options", template="templates/ui/options_panel.json", active=False, ident="optionsPanel"),
@@ -694,7 +709,9 @@ def menu_world():
         O("MenuTrain", C("PathFollower", startPath="MenuLoop", speed=10, loopMode="loop"), children=cars,
           ident="train"),
         O("MenuCamera", C("Camera", clearColor="#7ec3f0", farClip=700),
-          C("FollowCamera", target=R("train"), distance=24, height=10), position=[0, 6, -80]),
+          C("FollowCamera", target=R("train"), distance=MENU_CAMERA[0], height=MENU_CAMERA[1],
+            distanceOffset=MENU_CAMERA[2]),
+          position=[0, 6, -80]),
         O("Station", position=[-9, 0, 10], children=[
             box("Platform", [0, 0.5, 0], [5, 1, 30], "#bdbdbd"),
             box("Roof", [0, 4.2, 0], [5.5, 0.3, 16], "#6d4c41"),
@@ -719,13 +736,18 @@ LOADING_TIPS = "Tip: the train holds at each stopper while the riders get on and
 
 def loading_panel(name, ident, manager, active=True, title="LOADING"):
     """A full-screen loading screen on its own canvas, with the progress bar."""
-    return O(name, canvas(sort=5), manager, children=[
+    managers = manager if isinstance(manager, list) else [manager]
+    return O(name, canvas(sort=5), *managers, children=[
         backdrop(),
         emblem(turn(top(330, 360, 200), top(50, 360, 200))),
-        O("Runner", turn(top(560, 420, 8), top(274, 420, 8)), image(INK_DIM + "60"), children=[
-            O("Dot", rect((0, 0.5), pivot=(0.5, 0.5), size=(30, 30)), image(ACCENT, "dots/dot_filled"),
-              C("Animator", clips=[{"name": "Run", "duration": 1.6, "loop": True, "property": "position",
-                                    "from": [0, 0, 0, 0], "to": [420, 0, 0, 0]}]))]),
+        # The wait shown honestly: a little train crosses the line in the loading
+        # routine's 10 s of real time, arriving as the bar starts to fill.
+        O("Line", turn(top(598, 560, 8), top(294, 560, 8)), image(INK_DIM + "60"), children=[
+            O("Station", rect((1, 1), pivot=(1, 1), pos=(0, 0), size=(14, 56), raycast=False), image(ACCENT)),
+            O("Train", rect((0, 0), pivot=(0, 1), size=(54, 48), raycast=False),
+              C("Animator", realTime=True, clips=[{"name": "Run", "duration": 10, "property": "position",
+                                                   "from": [0, 0, 0, 0], "to": [560 - 54 - 20, 0, 0, 0]}]),
+              children=[train_glyph(fill(), INK, NIGHT)])]),
         label("Title", title, turn(top(620, 680, 90), top(300, 680, 90)), 72, ACCENT),
         label("Tip", LOADING_TIPS, turn(top(730, 560, 100), top(400, 900, 70)), 30, INK_DIM),
         O("Bar", turn(bottom(200, 560, 60), bottom(90, 560, 60)), image("#ffffff", "ui/progress_back"), children=[
@@ -785,7 +807,7 @@ def story_panel(name, seq, chapter, sky, ground):
                  label("Chapter", chapter, band(0, 120) | {"pivot": [0, 0], "position": [30, 0], "size": [-236, 120]},
                        34, ACCENT, align=0),
                  button("Skip", "SKIP", rect((1, 0), pivot=(1, 0), pos=(-20, 16), size=(176, MIN_TARGET)), GREY, go_on,
-                        28, glyph="icons/next", glyph_size=34, glyph_after=True),
+                        28, glyph="icons/next", glyph_size=34, glyph_after=True, key="back"),
                  column(
                      # The chief (box B) is an older officer, the driver (box A, the player) wears a cap.
                      # Portrait: one under the other; landscape: side by side.
@@ -794,7 +816,8 @@ def story_panel(name, seq, chapter, sky, ground):
                      speaker("BoxA", "YOU", "male_3", turn(top(470, COLUMN - 16, 240), corner(1, 0, 16, 210, 540, 250)),
                              False),
                      button("Next", "CONTINUE", turn(bottom(60, 460, 124), bottom(24, 460, 110)), GREEN, go_on, 46,
-                            ident=ident + "/next", active=False, glyph="icons/next", glyph_size=56, glyph_after=True)),
+                            ident=ident + "/next", active=False, glyph="icons/next", glyph_size=56, glyph_after=True,
+                            default=True)),
              ], ident=ident, active=False)
 
 
@@ -807,12 +830,15 @@ def loading_scn():
               # Resumes time and sound as the screen comes up, while a story is told.
               C("LoadingManager"),
               children=[backdrop()] + [story_panel(*s) for s in STORIES])
-    manager = C("LoadingManager", filler=R("loading/fill"),
-                onActivateEvent=[call(R("loading"), "OnLoadEnvScene", "LoadingManager")])
+    manager = C("LoadingManager", filler=R("loading/fill"))
+    # The panel's first-frame reset (volume 1) must come before the mute, so the mute
+    # is fired by a first-frame relay that runs after the manager's first frame.
+    mute = C("BrachAnimController", executionOrder=1,
+             OnStartEvent=[call(R("loading"), "OnLoadEnvScene", "LoadingManager")])
     return {
         "comment": "Generated by tools/build_frontend.py. The way into a level: the chapter's story when one is due "
                    "(\"LevelUnlocked\" 0, 1, 6, 11, 16), then the loading panel, which loads \"GamePlay\".",
-        "objects": [click_sound(), story, loading_panel("Loading", "loading", manager, active=False)],
+        "objects": [click_sound(), story, loading_panel("Loading", "loading", [manager, mute], active=False)],
     }
 
 
@@ -887,12 +913,13 @@ def player_selection():
                    glyph_size=60),
             button("Drive", "DRIVE", turn(bottom(36, 460, 112), corner(1, 1, 16, 16, 400, 112)), ACCENT,
                    [call(select, "OnBackBtn", "PlayerSelectManager")], 44, "#1b1b1b", glyph="icons/play",
-                   glyph_size=52),
+                   glyph_size=52, default=True),
         ),
         modal("OutOfCash", "outOfCash", "NOT ENOUGH CASH", "Earn cash by driving, or take a small gift.", [
             button("Coins", "+50 CASH", bottom(150, 420, 110), GREEN,
                    [call(select, "RewardCoins50", "PlayerSelectManager")], 40, glyph="icons/coin", glyph_size=60),
-            button("Close", "CLOSE", bottom(36, 300, 96), GREY, [show(R("outOfCash"), False)], 34),
+            button("Close", "CLOSE", bottom(36, 300, 96), GREY, [show(R("outOfCash"), False)], 34, key="back",
+                   default=True),
         ], height=560, sound="audio/menu/denied.clip.json"),
     ])
     return {
@@ -1033,7 +1060,7 @@ def level_selection():
                       1, "linesBar", extra=[C("ScrollViewPosition")], interactable=False),
             button("Play", "PLAY", turn(bottom(36, 440, 130), corner(1, 1, 16, 16, side, 120)), GREEN,
                    [call(R("levels"), "SelectScene", "LevelSelection")], 64, ident="play", glyph="icons/play",
-                   glyph_size=70),
+                   glyph_size=70, default=True),
         ),
     ])
     return {

@@ -45,6 +45,15 @@ void Paint(const Ref<Image>& dot, const glm::vec4& color) {
   if (Image* i = dot.Get()) i->color = color;
 }
 
+// Counts a routine while its frame lives, however it ends.
+struct Counted {
+  explicit Counted(int& count) : count(count) { ++count; }
+  ~Counted() { --count; }
+  Counted(const Counted&) = delete;
+  Counted& operator=(const Counted&) = delete;
+  int& count;
+};
+
 }  // namespace
 
 float PageSwiper::ScreenWidth() const { return static_cast<float>(Engine::Current().screenWidth); }
@@ -58,17 +67,32 @@ void PageSwiper::OnFirstFrame() {
 void PageSwiper::StartAnim() { myBool = true; }
 
 void PageSwiper::OnFrame() {
-  if (!stopAutomation && myBool) {
+  // A due step waits while a finger holds the strip.
+  if (!stopAutomation && myBool && !dragging) {
     Transition();
     myBool = false;
   }
 }
 
+void PageSwiper::TakeOver() {
+  dragging = true;
+  if (automaticSlides > 0) automaticStepOwed = true;
+  ++slideGeneration;
+}
+
+void PageSwiper::OnBeginDrag(const PointerData&) { TakeOver(); }
+
 void PageSwiper::OnDrag(const PointerData& pointer) {
+  if (!dragging) TakeOver();
   Owner().SetPosition(panelLocation + glm::vec3(pointer.position.x - pointer.pressPosition.x, 0.0f, 0.0f));
 }
 
 void PageSwiper::OnEndDrag(const PointerData& pointer) {
+  dragging = false;
+  if (automaticStepOwed) {
+    automaticStepOwed = false;
+    myBool = true;
+  }
   const float width = ScreenWidth();
   if (!(width > 0.0f)) {
     Log::Warning("PageSwiper on \"" + Owner().Path() + "\": the screen width is " +
@@ -122,8 +146,10 @@ bool PageSwiper::SetDots(int page) {
 }
 
 Routine PageSwiper::SmoothMove(glm::vec3 start, glm::vec3 end, float seconds) {
+  const int generation = slideGeneration;
   double t = 0.0;
   for (;;) {
+    if (generation != slideGeneration) co_return;  // a finger took the strip
     t = SlideStep(t, seconds);
     Owner().SetPosition(Lerp(start, end, SmoothStep(t)));
     co_await NextFrame();
@@ -132,8 +158,11 @@ Routine PageSwiper::SmoothMove(glm::vec3 start, glm::vec3 end, float seconds) {
 }
 
 Routine PageSwiper::SmoothMove_1(glm::vec3 start, glm::vec3 end, float seconds) {
+  const Counted running(automaticSlides);
+  const int generation = slideGeneration;
   double t = 0.0;
   for (;;) {
+    if (generation != slideGeneration) co_return;  // a finger took the strip; the step is owed
     t = SlideStep(t, seconds);
     Owner().SetPosition(Lerp(start, end, SmoothStep(t)));
     co_await NextFrame();

@@ -22,12 +22,15 @@ class Image;
 // for three pages. Only the strip's world x changes; under a screen-space canvas
 // world units are screen pixels. Everything runs on game time.
 //
-// Slides and dot displays are never cut short: one started during another runs
-// beside it, both writing every frame until the older one runs out.
+// Slides and dot displays are not cut short by one another: one started during
+// another runs beside it, both writing every frame until the older one runs out.
+// A drag takes over, though: it ends every running slide, so the strip follows
+// the finger, and holds the automatic advance until the release; an automatic
+// step whose slide the drag ended comes due again at the release.
 //
 // Hooks: OnFirstFrame takes the rest position, schedules "StartAnim" after 2 s
-// and shows page 1's dots; OnFrame runs a due automatic step; OnDrag/OnEndDrag
-// come from the UI.
+// and shows page 1's dots; OnFrame runs a due automatic step;
+// OnBeginDrag/OnDrag/OnEndDrag come from the UI.
 class PageSwiper : public Behaviour, public DragHandler {
  public:
   static constexpr glm::vec4 Black{0.0f, 0.0f, 0.0f, 1.0f};
@@ -46,6 +49,8 @@ class PageSwiper : public Behaviour, public DragHandler {
 
   int CurrentPage() const { return currentPage; }
 
+  // The finger takes the strip over from any running slide.
+  void OnBeginDrag(const PointerData& pointer) override;
   // The strip follows the finger sideways from `panelLocation`.
   void OnDrag(const PointerData& pointer) override;
   // Turns one page (within 1..totalPages) or slides back. A zero screen width is
@@ -71,8 +76,13 @@ class PageSwiper : public Behaviour, public DragHandler {
   // Dot colours of `page`; false (nothing set) outside 1..3.
   bool SetDots(int page);
   float ScreenWidth() const;
+  void TakeOver();
 
   int currentPage = 1;
+  bool dragging = false;
+  int slideGeneration = 0;      // a drag ends the slides started before it
+  int automaticSlides = 0;      // SmoothMove_1 routines running
+  bool automaticStepOwed = false;  // a drag ended an automatic slide
 };
 
 }  // namespace ml

@@ -1,9 +1,9 @@
 // Mainline. Copyright the Mainline developers.
 // Licensed under the MIT licence; see LICENSE.
-// The page around the game: the loading screen, the full-screen button on the
-// start-up and main menu screens, sound started by the first tap, persistent
+// The page around the game: the loading screen, sound resumed by a tap, persistent
 // storage, the offline cache's worker, and window.mainline, through which the
-// browser tests (and the console) talk to the running game.
+// browser tests (and the console) talk to the running game. Full screen is the
+// game's own button (the main menu's), which asks the browser through the program.
 'use strict';
 
 (function() {
@@ -12,7 +12,6 @@
   const status = document.getElementById('status');
   const progress = document.getElementById('progress');
   const messageBox = document.getElementById('message');
-  const fullscreenButton = document.getElementById('fullscreen');
 
   // ?safe=left,top,right,bottom (CSS px) stands in for a notch and a home bar on a
   // screen that has none, for trying layouts out.
@@ -84,56 +83,17 @@
     loading.classList.add('hidden');
   }
 
-  // The full-screen button: only on the first two scenes of the build list (the
-  // start-up and main menu screens), only where the browser can do it, and not
-  // while already full screen. Full screen needs the tap itself, so the button asks.
-  const canFullscreen = !!(document.fullscreenEnabled && document.documentElement.requestFullscreen);
-  // The main menu keeps a place for it in its own layout ("FullscreenButton", which
-  // the game binds to nothing); the page's button sits on that place, wherever the
-  // menu's portrait or landscape layout puts it, and elsewhere at its own spot.
-  const placeholder = '/Canvas/Column/FullscreenButton';
-  function placeFullscreenButton() {
-    if (fullscreenButton.classList.contains('hidden')) return;
-    const r = window.Module && Module.ccall ? mainline.uiRect(placeholder) : null;
-    const style = fullscreenButton.style;
-    if (r && r.width > 0) {
-      style.left = `${r.x}px`;
-      style.top = `${r.y}px`;
-      style.width = `${r.width}px`;
-      style.height = `${r.height}px`;
-      style.borderRadius = '50%';
-    } else {
-      style.left = style.top = style.width = style.height = style.borderRadius = '';
-    }
-    requestAnimationFrame(placeFullscreenButton);
-  }
-  function updateFullscreenButton() {
-    const onMenu = mainline.sceneIndex === 0 || mainline.sceneIndex === 1;
-    const wasHidden = fullscreenButton.classList.contains('hidden');
-    fullscreenButton.classList.toggle('hidden', !(canFullscreen && onMenu && !document.fullscreenElement));
-    if (wasHidden) placeFullscreenButton();
-  }
-  fullscreenButton.addEventListener('click', () => {
-    document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(error => {
-      console.warn('web: full screen refused: ' + error);
-    });
-  });
-  document.addEventListener('fullscreenchange', updateFullscreenButton);
-
-  // Sound: the browser keeps it suspended until a tap; every tap resumes it until it runs.
-  function unlockAudio() {
+  // Sound: the browser keeps it suspended until a tap, and may suspend it again
+  // later while the page stays visible (a phone call, its own policy); every tap
+  // resumes whatever is suspended.
+  function resumeAudio() {
     if (!Module.mainlineResumeAudio) return;
-    Module.mainlineResumeAudio();
     const states = mainline.audioState();
-    if (states.length && states.every(s => s === 'running')) {
-      mainline.audioUnlocked = true;
-      for (const type of ['touchend', 'pointerup', 'mouseup', 'keydown']) {
-        document.removeEventListener(type, unlockAudio, true);
-      }
-    }
+    if (states.some(s => s === 'suspended' || s === 'interrupted')) Module.mainlineResumeAudio();
+    if (states.length && states.every(s => s === 'running')) mainline.audioUnlocked = true;
   }
   for (const type of ['touchend', 'pointerup', 'mouseup', 'keydown']) {
-    document.addEventListener(type, unlockAudio, { capture: true, passive: true });
+    document.addEventListener(type, resumeAudio, { capture: true, passive: true });
   }
 
   // No pinch or double-tap zoom, long-press menu or text selection on the page.
@@ -173,7 +133,6 @@
         mainline.sceneIndex = buildIndex;
         mainline.scenesSeen.push(name);
         document.body.dataset.scene = name;
-        updateFullscreenButton();
       },
       persisted() { mainline.persistCount++; },
       message: showMessage,

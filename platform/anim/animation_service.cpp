@@ -25,11 +25,12 @@ void Clear(std::vector<Ref<T>>& list, T& item) {
     if (r.Get() == &item) r.Reset();
 }
 
-template <class T>
-void Step(std::vector<Ref<T>>& list, float deltaSeconds) {
+// `delta(item)` gives the seconds that item moves on this frame.
+template <class T, class Delta>
+void Step(std::vector<Ref<T>>& list, Delta delta) {
   const size_t count = list.size();
   for (size_t i = 0; i < count; ++i)
-    if (T* t = list[i].Get(); t && t->IsActiveAndEnabled()) t->Advance(deltaSeconds);
+    if (T* t = list[i].Get(); t && t->IsActiveAndEnabled()) t->Advance(delta(*t));
   list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<T>& r) { return !r; }), list.end());
 }
 
@@ -37,8 +38,9 @@ void Step(std::vector<Ref<T>>& list, float deltaSeconds) {
 
 void AnimationService::Advance(Engine& engine) {
   const float dt = engine.time.deltaTime;
-  Step(animators, dt);
-  Step(particleSystems, dt);
+  const float realDt = engine.time.realDeltaTime;
+  Step(animators, [dt, realDt](const Animator& a) { return a.realTime ? realDt : dt; });
+  Step(particleSystems, [dt](const ParticleSystem&) { return dt; });
 }
 
 void AnimationService::Add(Animator& animator) { AddOnce(animators, animator); }

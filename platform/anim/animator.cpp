@@ -139,6 +139,7 @@ void Animator::Apply() {
 void Animator::Reflect(TypeBuilder<Animator>& b) {
   b.Field("clips", &Animator::clips)
       .Field("parameters", &Animator::parameters)
+      .Field("realTime", &Animator::realTime)
       .Field("calmSpeed", &Animator::calmSpeed)
       .Op("SetEnabled", &Component::SetEnabled);
 }

@@ -73,12 +73,14 @@ template <> struct FieldTypeName<AnimatorParameters> { static std::string Get() 
 // end event once and holds its end pose; a looping clip wraps.
 //
 // Hooks: OnActivate joins the animation service, which advances it on game time
-// (nothing moves at time scale 0); OnDeactivate leaves it. Disabled or inactive,
-// it holds its pose; parameters set meanwhile take effect when it is enabled.
+// (nothing moves at time scale 0), or on real time with `realTime` set (a loading
+// screen that shows a wait in real time); OnDeactivate leaves it. Disabled or
+// inactive, it holds its pose; parameters set meanwhile take effect when it is enabled.
 class Animator : public Component {
  public:
   std::vector<AnimationClip> clips;
   AnimatorParameters parameters;  // initial values
+  bool realTime = false;          // advance on real time, unaffected by the time scale
   // The rate its clips play at while the player asks for calm motion (Engine::reduceMotion):
   // below 1 slows a rush of streaks, 0 holds a flashing pulse still.
   float calmSpeed = 1.0f;

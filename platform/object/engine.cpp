@@ -65,6 +65,7 @@ bool Engine::HasCurrent() { return currentEngine != nullptr; }
 void Engine::SetTimeScale(float scale) {
   if (!std::isfinite(scale) || scale < 0.0f) scale = 0.0f;
   time.timeScale = scale;
+  ++time.timeScaleWrites;
 }
 
 // One frame, in this order:
@@ -131,6 +132,7 @@ void Engine::Step(float realDeltaSeconds) {
     p->op->isDone = true;
   }
   store.EndFrame();
+  keyboard.EndFrame();
   inStep = false;
   if (draw) draw(*this);
 }

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/input/key_bindings.h"
+#include "platform/input/keyboard.h"
 #include "platform/input/virtual_axes.h"
 #include "platform/object/behaviour.h"
 #include "platform/object/hook_list.h"
@@ -23,6 +24,7 @@
 #include "platform/util/haptics.h"
 #include "platform/util/link_handler.h"
 #include "platform/util/quality_settings.h"
+#include "platform/util/screen_mode.h"
 #include "platform/util/random.h"
 
 namespace ml {
@@ -164,12 +166,14 @@ class Engine {
   AssetStore assets;
   VirtualAxes axes;
   KeyBindings keys;
+  Keyboard keyboard;  // what the desktop's keyboard reports; nothing elsewhere
   float textScale = 1.0f;  // the player's text size, multiplied into every text
   // The player asked for calm motion: no camera shake, no screen flashes, slower streaks.
   bool reduceMotion = false;
   Random random;
   QualitySettings quality;
   LinkHandler links;
+  ScreenMode screen;  // full screen and quitting, as the window or page allows
   Captions captions;
   Haptics haptics;
   int screenWidth = 1280;

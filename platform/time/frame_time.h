@@ -15,6 +15,7 @@ struct FrameTime {
   double gameTime = 0.0;       // game seconds since start
   double realTime = 0.0;       // real seconds since start
   uint64_t frame = 0;          // frames stepped so far
+  uint64_t timeScaleWrites = 0;  // Engine::SetTimeScale calls so far (who changed it since?)
 };
 
 }  // namespace ml

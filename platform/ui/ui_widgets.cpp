@@ -148,6 +148,7 @@ void Button::Reflect(TypeBuilder<Button>& b) {
       .Field("pressedColor", &Button::pressedColor)
       .Field("disabledColor", &Button::disabledColor)
       .Field("isDefault", &Button::isDefault)
+      .Field("shortcut", &Button::shortcut)
       .Op("Press", &Button::Press)
       .Op("SetInteractable", &Button::SetInteractable);
 }

@@ -163,6 +163,10 @@ class Button : public Component, public PointerHandler {
   glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
   glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   bool isDefault = false;  // Enter presses it
+  // The desktop action whose key presses it: "back" (Escape and the pause key: pause,
+  // resume, close a dialog), "boost", "shield". The topmost drawn button with the
+  // action gets the press.
+  std::string shortcut;
   // Runs `onClick` as a click would, when interactable and active; for scripts and data.
   void Press();
   void SetInteractable(bool value);

@@ -21,9 +21,16 @@ bool LinkHandler::Open(const std::string& url) {
     Log::Warning("refused to open \"" + url + "\": only http and https addresses are opened");
     return false;
   }
+  if (!opener) {
+    Log::Warning("could not open \"" + url + "\": this build has no way to open web addresses");
+    return false;
+  }
+  if (!opener(url)) {
+    Log::Warning("could not open \"" + url + "\"");
+    return false;
+  }
   lastOpened = url;
   Log::Info("open url: " + url);
-  if (opener) opener(url);
   return true;
 }
 

@@ -20,7 +20,10 @@ namespace {
 
 constexpr const char* MenuScene = R"([
   {"name": "Menu", "components": [{"type": "MainMenuManager", "boostShieldPurchased": "/Purchased",
-     "outOfCash": "/NoCash", "currency": "/Cash", "boost": "/Boost", "shields": "/Shields", "level": "/Level"}]},
+     "outOfCash": "/NoCash", "currency": "/Cash", "boost": "/Boost", "shields": "/Shields", "level": "/Level",
+     "fullscreenBtn": "/Fullscreen", "quitBtn": "/Quit"}]},
+  {"name": "Fullscreen"},
+  {"name": "Quit"},
   {"name": "Purchased", "active": false},
   {"name": "NoCash", "active": false},
   {"name": "Cash", "components": [{"type": "Text"}]},
@@ -131,11 +134,45 @@ TEST_F(MainMenuTest, StockSaturatesAndBonusSetsTheBalance) {
   EXPECT_EQ(Stored(keys::Currency), 1000);  // lowers a larger balance too
 }
 
+// The full-screen and quit buttons follow what the window or page can do: a web
+// page cannot close itself, so there the quit button is hidden and quitting
+// ends nothing.
+TEST_F(MainMenuTest, FullScreenAndQuitFollowWhatThePlatformCanDo) {
+  struct Case {
+    const char* name;
+    bool canFullscreen;
+    bool canQuit;
+  };
+  const Case cases[] = {{"desktop", true, true}, {"web page", true, false}, {"headless", false, true},
+                        {"a phone browser without full screen", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int toggles = 0;
+    engine->quitRequested = false;
+    engine->screen.canQuit = c.canQuit;
+    engine->screen.toggleFullscreen = nullptr;
+    if (c.canFullscreen) engine->screen.toggleFullscreen = [&toggles] { return ++toggles > 0; };
+    LoadMenu();
+    Frames(1);
+    EXPECT_EQ(Shown("/Fullscreen"), c.canFullscreen);
+    EXPECT_EQ(Shown("/Quit"), c.canQuit);
+    Log::SetEcho(false);
+    Menu()->OnFullscreenBtn();
+    Menu()->OnCloseBtn();
+    Log::SetEcho(true);
+    EXPECT_EQ(toggles, c.canFullscreen ? 1 : 0);
+    EXPECT_EQ(engine->quitRequested, c.canQuit);
+    EXPECT_EQ(engine->SceneName(), "MainMenu");
+  }
+  engine->screen = ScreenMode();
+}
+
 TEST_F(MainMenuTest, ButtonsLeavingTheMenu) {
   LoadMenu();
   Frames(1);
   Menu()->SelectMode(3);
   EXPECT_EQ(Stored(keys::SelectedModeIndex), 3);
+  engine->links.opener = [](const std::string&) { return true; };
   Menu()->OnRateUsBtn();
   EXPECT_EQ(engine->links.lastOpened, StorePages::RateUs);
   Menu()->OnMoreGamesBtn();

@@ -61,10 +61,18 @@ TEST_F(SceneLoadingTest, LoadingScreenStaysTenRealSecondsEvenFrozenAndSwitchesAt
   EXPECT_EQ(engine->SceneName(), "LoadingScn");
   for (float f : BarProbe::seen) EXPECT_EQ(f, 0.0f);
 
-  RunUntilReal(start + 10.0 + 4 * Frame);
+  // What the player sees: the bar as drawn at the end of each frame of the screen.
+  std::vector<float> drawn;
+  engine->draw = [&drawn, this](Engine& e) {
+    if (e.SceneName() == "LoadingScn") drawn.push_back(Get<Image>("/Canvas/Bar")->fillAmount);
+  };
+  RunUntilReal(start + 10.0 + 5 * Frame);
+  engine->draw = nullptr;
   EXPECT_EQ(engine->SceneName(), "MainMenu");
   ASSERT_FALSE(BarProbe::seen.empty());
   EXPECT_FLOAT_EQ(BarProbe::seen.back(), 0.9f);  // the bar never reaches full before the switch
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_FLOAT_EQ(drawn.back(), 0.9f) << "the frame at 0.9 is drawn before the switch";
   EXPECT_GE(engine->time.realTime - start, 10.0);
   EXPECT_EQ(engine->time.gameTime, 0.0) << "real time only: the game stayed frozen";
 }
@@ -144,6 +152,41 @@ TEST_F(SceneLoadingTest, SocialSdkStartsOnceReportsActivationAndFollowsVisibilit
   Frames(1);
   EXPECT_EQ(sdk.InitialiseCalls(), 1);
   EXPECT_EQ(sdk.Activations(), 2);
+}
+
+// Showing the game again gives back the time scale in force before the hide: a
+// paused game or a frozen result screen must not run on behind its panel.
+TEST_F(SceneLoadingTest, ShowingTheGameAgainRestoresTheScaleFromBeforeTheHide) {
+  struct Case {
+    const char* name;
+    float before;
+    bool hideTwice;
+    float setWhileHidden;  // < 0: the game sets nothing while hidden
+    float expected;
+  };
+  const Case cases[] = {
+      {"running", 1.0f, false, -1.0f, 1.0f},
+      {"paused stays paused", 0.0f, false, -1.0f, 0.0f},
+      {"slowed", 0.5f, false, -1.0f, 0.5f},
+      {"focus lost, then minimised", 0.0f, true, -1.0f, 0.0f},
+      {"frozen by the game while hidden", 1.0f, false, 0.0f, 0.0f},
+      {"resumed by a new scene while hidden", 0.0f, false, 1.0f, 1.0f},
+  };
+  ASSERT_TRUE(LoadSceneText(StarterScene, "Startup"));
+  Frames(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine->SetTimeScale(c.before);
+    NotifyVisibility(false);
+    if (c.hideTwice) NotifyVisibility(false);
+    EXPECT_EQ(engine->time.timeScale, 0.0f);
+    if (c.setWhileHidden >= 0.0f) engine->SetTimeScale(c.setWhileHidden);
+    Frames(2);
+    NotifyVisibility(true);
+    EXPECT_EQ(engine->time.timeScale, c.expected);
+    NotifyVisibility(true);  // a second show changes nothing
+    EXPECT_EQ(engine->time.timeScale, c.expected);
+  }
 }
 
 TEST_F(SceneLoadingTest, FailedSocialStartIsLoggedAndTheGameRunsOn) {

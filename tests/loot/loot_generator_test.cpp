@@ -100,5 +100,29 @@ TEST_F(LootGeneratorTest, EachRunAddsASetPickedFromEveryList) {
   EXPECT_EQ(Generator()->Owner().Children().size(), 40u);
 }
 
+// The debug key: a set per press of G, in the frame it goes down; holding it or
+// another key adds nothing.
+TEST_F(LootGeneratorTest, KeyGGeneratesASetInTheFrameItGoesDown) {
+  ASSERT_TRUE(LoadGenerator(R"([{"name": "coins", "lootTemplates": ["templates/loot/coin.json"]}])",
+                            R"({"name": "A"}, {"name": "B"})", "LootGenKey"));
+  const auto items = [this] { return Generator()->Owner().Children().size(); };
+  engine->Step(1.0f / 60);
+  EXPECT_EQ(items(), 0u);
+  engine->keyboard.Press('H');
+  engine->Step(1.0f / 60);
+  EXPECT_EQ(items(), 0u);
+  engine->keyboard.Press('G');
+  engine->Step(1.0f / 60);
+  EXPECT_EQ(items(), 2u);
+  engine->keyboard.Press('G');  // still held: not a new press
+  engine->Step(1.0f / 60);
+  engine->Step(1.0f / 60);
+  EXPECT_EQ(items(), 2u);
+  engine->keyboard.Release('G');
+  engine->keyboard.Press('G');
+  engine->Step(1.0f / 60);
+  EXPECT_EQ(items(), 4u);
+}
+
 }  // namespace
 }  // namespace ml

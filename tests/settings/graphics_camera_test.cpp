@@ -94,29 +94,50 @@ TEST_F(GraphicsCameraTest, OpeningThePanelRestoresTheStoredCameraValue) {
     float storedValue;
     float distance, height, slider;
   };
+  // The slider shows the camera in force: a chosen value is applied; with nothing
+  // chosen (0) or a value from outside the range the camera keeps its view and the
+  // slider shows its distance. Opening the panel never rewrites the stored value.
   const Case cases[] = {
-      {"empty store, slider at its minimum 0: nothing moves", 0, 0, false, 0, 10, 5, 0},
-      {"empty store, minimum 5: clamped to 5 and applied", 5, 10, false, 0, 5, 5, 5},
+      {"empty store, range from 0: the camera keeps its view", 0, 0, false, 0, 10, 5, 10},
+      {"empty store, range from 5", 5, 5, false, 0, 10, 5, 10},
       {"stored 7.5: applied to distance and height", 5, 10, true, 7.5f, 7.5f, 7.5f, 7.5f},
-      {"stored value beyond the range: clamped and applied", 5, 10, true, 40, 15, 15, 15},
-      {"stored value at the slider's start: nothing applied", 5, 10, true, 10, 10, 5, 10},
+      {"stored value beyond the range: not applied", 5, 10, true, 40, 10, 5, 10},
+      {"stored value at the slider's start: applied", 5, 10, true, 10, 10, 10, 10},
   };
   for (const Case& c : cases) {
     engine->store.ResetForTests();
     if (c.stored) engine->store.SetFloat(keys::CamValue, c.storedValue);
     ASSERT_TRUE(LoadSceneText(CameraScene(c.minValue, c.startValue)));
     Frames(1);
+    Log::Clear();
+    Log::SetEcho(false);
     engine->FindByName("Settings", true)->SetActive(true);
+    Log::SetEcho(true);
     auto* camera = engine->FindByName("MainCam")->GetComponent<FollowCamera>();
     EXPECT_EQ(engine->FindByName("CamSlider")->GetComponent<Slider>()->Value(), c.slider) << c.name;
     EXPECT_EQ(camera->distance, c.distance) << c.name;
     EXPECT_EQ(camera->height, c.height) << c.name;
-    const bool moved = c.slider != c.startValue;
-    EXPECT_EQ(engine->store.HasKey(keys::CamValue), c.stored || moved) << c.name;
-    if (moved) {
-      EXPECT_EQ(engine->store.GetFloat(keys::CamValue), c.slider) << c.name;
+    EXPECT_EQ(engine->store.HasKey(keys::CamValue), c.stored) << c.name;
+    if (c.stored) {
+      EXPECT_EQ(engine->store.GetFloat(keys::CamValue), c.storedValue) << c.name;
     }
+    EXPECT_EQ(Log::Contains("is outside the slider's range"), c.storedValue == 40) << c.name;
   }
+}
+
+// A level's start puts a chosen distance on the camera with the panel closed.
+TEST_F(GraphicsCameraTest, ApplyStoredCamPutsAChosenValueOnTheCameraWithThePanelClosed) {
+  ASSERT_TRUE(LoadSceneText(CameraScene(5, 10)));
+  Frames(1);
+  auto* setter = engine->FindByName("Settings", true)->GetComponent<CamSetter>();
+  auto* camera = engine->FindByName("MainCam")->GetComponent<FollowCamera>();
+  setter->ApplyStoredCam();
+  EXPECT_EQ(camera->distance, 10.0f) << "nothing chosen";
+  engine->store.SetFloat(keys::CamValue, 12.0f);
+  setter->ApplyStoredCam();
+  EXPECT_EQ(camera->distance, 12.0f);
+  EXPECT_EQ(camera->height, 12.0f);
+  EXPECT_FALSE(engine->FindByName("Settings", true)->ActiveSelf());
 }
 
 TEST_F(GraphicsCameraTest, SliderMovesAreAppliedStoredAndShownOnReopening) {
@@ -145,8 +166,9 @@ TEST_F(GraphicsCameraTest, WithoutFollowCameraTheValueIsOnlyStored) {
   ASSERT_TRUE(LoadSceneText(CameraScene(5, 10, false)));
   Frames(1);
   engine->FindByName("Settings", true)->SetActive(true);
+  engine->FindByName("CamSlider")->GetComponent<Slider>()->SetValue(7.0f);
   Log::SetEcho(true);
-  EXPECT_EQ(engine->store.GetFloat(keys::CamValue), 5.0f);
+  EXPECT_EQ(engine->store.GetFloat(keys::CamValue), 7.0f);
   EXPECT_TRUE(Log::Contains("no active FollowCamera in the scene"));
 }
 

@@ -156,6 +156,39 @@ TEST_F(PageSwiperTest, AutomaticAdvanceCyclesThroughThreePages) {
   EXPECT_EQ(swiper->CurrentPage(), page);
 }
 
+// A finger on the strip takes it over from a running automatic slide and holds
+// the advance; after the release the advance carries on from where it was.
+TEST_F(PageSwiperTest, DragTakesOverFromARunningSlideAndAutomationResumesAfterRelease) {
+  Load(false);
+  Run(3.2);  // the strip is sliding from page 1 to page 2
+  ASSERT_LT(X(), 0.0f);
+  ASSERT_GT(X(), -1000.0f);
+  const int page = swiper->CurrentPage();
+  PointerData p;
+  p.pressPosition = {500.0f, 300.0f};
+  p.position = {560.0f, 300.0f};
+  swiper->OnBeginDrag(p);
+  swiper->OnDrag(p);
+  const float held = X();
+  for (int frame = 0; frame < 3 * 60; ++frame) {
+    Frames(1);
+    ASSERT_EQ(X(), held) << "frame " << frame << " of the hold: the finger holds the strip";
+  }
+  EXPECT_EQ(swiper->CurrentPage(), page) << "no automatic step while held";
+
+  swiper->OnEndDrag(p);  // a short drag: back to the rest position
+  const float rest = swiper->panelLocation.x;
+  Run(0.6);
+  EXPECT_EQ(X(), rest);
+  std::vector<float> visited;
+  for (int frame = 0; frame < 4 * 60; ++frame) {
+    Frames(1);
+    for (float stop : {0.0f, -1000.0f, -2000.0f})
+      if (X() == stop && (visited.empty() || visited.back() != stop)) visited.push_back(stop);
+  }
+  EXPECT_GE(visited.size(), 2u) << "the automatic advance resumed";
+}
+
 TEST_F(PageSwiperTest, StoppedAutomationStaysOnPageOne) {
   Load(true);
   Run(6.0);

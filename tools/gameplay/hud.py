@@ -42,7 +42,7 @@ waits for the clip's end, so the effect runs its full length and the ring refill
 after it. A purchase only refreshes labels and rings. Decorations take no presses,
 so the throttle and the buttons under them stay usable."""
 
-from .rules import BOOST_SECONDS, GAME_MUSIC, SHIELD_SECONDS, TALK_SECONDS
+from .rules import BOOST_SECONDS, CAMERA_DISTANCE, CAMERA_RANGE, GAME_MUSIC, SHIELD_SECONDS, TALK_SECONDS
 from .scene import comp, obj
 
 HUD = "/HUD"
@@ -157,10 +157,16 @@ def show(target, shown=True):
 
 
 def button(name, caption, r, color, on_click, size=34, sprite="ui/button", glyph=None, caption_color=INK,
-           interactable=True, active=None, components=(), children=()):
+           interactable=True, active=None, components=(), children=(), key=None, default=False):
+    """`key` is the desktop action that presses it ("back": Escape and the pause key; "boost", "shield");
+    `default` makes it the one Enter presses."""
     b = comp("Button", onClick=list(on_click))
     if not interactable:
         b["interactable"] = False
+    if default:
+        b["isDefault"] = True
+    if key:
+        b["shortcut"] = key
     kids = []
     if glyph:
         kids.append(picture("Glyph", glyph, rect((0, 0.5), pivot=(0, 0.5), pos=(24, 0), size=(64, 64))))
@@ -187,7 +193,7 @@ def top_bar():
     return obj("TopBar", components=[rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 150), hit=False),
                                      image(NIGHT + "60")], children=[
         button("Pause", None, rect((0, 0), pivot=(0, 0), pos=(18, 22), size=(108, 108)), STEEL,
-               [hud_call("OnPauseBtn")], sprite="ui/button_round",
+               [hud_call("OnPauseBtn")], sprite="ui/button_round", key="back",
                children=[picture("Icon", "icons/pause", at(54, 54, 60, 60))]),
         obj("Progress", comment="The route so far, between the current level and the next.",
             components=[rect((0.5, 0), pivot=(0.5, 0), pos=(-22, 42), size=(300, 70)),
@@ -247,10 +253,21 @@ def throttle_rect(hit=None):
 
 
 def throttle():
+    # The gauge: the speed and the top speed (raised by a boost) over a lever whose
+    # knob rides up with the throttle level and back down when it is let go.
+    t = f"{HUD}/Throttle"
     return obj("Throttle", comment="Hold the lower right region to drive.", components=[
-        throttle_rect(), image("#ffffff00"), comp("AxisHoldButton", axis="Horizontal", value=1)],
-        children=[label("Label", "HOLD TO DRIVE", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(320, 60),
-                                                       hit=False), 28, "#ffffffb0")])
+        throttle_rect(), image("#ffffff00"), comp("AxisHoldButton", axis="Horizontal", value=1),
+        comp("DriveGauge", speedText=f"{t}/Speed", topText=f"{t}/Top", knob=f"{t}/Lever/Knob",
+             released=[0, 62], full=[0, -62])],
+        children=[
+            label("Speed", "0", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(240, 66), hit=False), 56, INK),
+            label("Top", "TOP 0", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 88), size=(240, 34), hit=False), 24, INK_DIM),
+            obj("Lever", components=[rect((0.5, 0.55), size=(40, 180), hit=False), image("#0b1226a0", "ui/panel")],
+                children=[picture("Knob", "ui/button_round", rect((0.5, 0.5), pos=(0, 62), size=(92, 44), hit=False),
+                                  ACCENT)]),
+            label("Label", "HOLD TO DRIVE", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(320, 60),
+                                                 hit=False), 28, "#ffffffb0")])
 
 
 def hold_hint():
@@ -292,7 +309,8 @@ def effect_button(name, kind, x, y, start_op, end_op, trial):
     if trial:
         ring["components"][2]["enabled"] = False  # the lesson switches it on
     return button(name, None, at(x, y, 150, 150), color, [hud_call(start_op)], sprite="ui/button_round",
-                  interactable=not trial, active=False if trial else None, children=[
+                  interactable=not trial, active=False if trial else None, key=kind,
+                  children=[
         picture("RingBack", "rings/ring_back", rect((0.5, 0.5), size=(198, 198))),
         ring,
         picture("Icon", f"icons/{kind}", rect((0.5, 0.5), size=(96, 96))),
@@ -432,6 +450,10 @@ def tutorial_cards():
                 label("Body", "Hold the lower right of the screen to drive. Boost and shield lessons wait along the "
                               "line.", turn(rect((0.05, 0.3), (0.95, 0.95), hit=False),
                                             rect((0.04, 0.4), (0.96, 0.95), hit=False)), 30, INK),
+                # Only where there is a keyboard (the desktop).
+                obj("Keys", components=[rect((0, 1), (1, 1), pivot=(0.5, 0), pos=(0, 8), size=(0, 64), hit=False),
+                                        image(PANEL + "f0"), comp("KeyboardOnly")], children=[
+                    label("Text", "SPACE drive   B boost   S shield   ESC pause", fill(False), 26, ACCENT)]),
                 obj("Fader", components=[comp("OnEventCall", blckScreen=fade)]),
             ]),
         tip("BoostTip", "TAP BOOST", "for a burst of speed", ORANGE, BOOST_Y - CONTROLS_HEIGHT),
@@ -458,7 +480,7 @@ def buy_dialog():
             buy_buttons("BuyTrial", [hud_call("BuyBoost"), hud_call("CheckAmountsTrail")],
                         [hud_call("BuyShield"), hud_call("CheckAmountsTrail")], active=False),
             button("Close", "CLOSE", rect((0.5, 0.88), size=(300, MIN_TARGET)), GREY, [show(f"{HUD}/BuyDialog", False)],
-                   32),
+                   32, key="back", default=True),
         ]),
     ])
 
@@ -470,7 +492,8 @@ def out_of_cash():
             label("Title", "NOT ENOUGH CASH", rect((0, 0), (1, 0.3), hit=False), 46, "#ff8fa3"),
             label("Body", "A boost or a shield costs $100.\nCollect coins on the line!",
                   rect((0, 0.28), (1, 0.62), hit=False), 30, INK),
-            button("Ok", "OK", rect((0.5, 0.8), size=(260, 90)), GREEN, [show(f"{HUD}/OutOfCash", False)], 36),
+            button("Ok", "OK", rect((0.5, 0.8), size=(260, 90)), GREEN, [show(f"{HUD}/OutOfCash", False)], 36,
+                   key="back", default=True),
         ]),
     ])
 
@@ -487,7 +510,8 @@ def rate_prompt():
                   30, INK_DIM),
             button("Rate", "RATE NOW", turn(top(370, 440, 100), top(300, 300, 100, x=-320)), GREEN, [hud_call("OnRateUs")],
                    38),
-            button("Later", "LATER", turn(top(486, 440, 90), top(305, 290, 90, x=0)), STEEL, [hud_call("RateLater")], 34),
+            button("Later", "LATER", turn(top(486, 440, 90), top(305, 290, 90, x=0)), STEEL, [hud_call("RateLater")], 34,
+                   key="back"),
             button("NoThanks", "NO THANKS", turn(top(592, 440, 90), top(305, 290, 90, x=315)), GREY,
                    [hud_call("NoThanks")], 30),
         ]),
@@ -510,7 +534,7 @@ def pause_panel():
     left, right = -260, 260
     return obj("PausePanel", active=False, comment=(
         "The pause screen: the pause button opens it and freezes the game; resume unfreezes and closes it. Its "
-        "camera slider sets the follow camera (5 to 15), its music slider the gameplay music."),
+        "camera slider sets the follow camera (%g to %g), its music slider the gameplay music." % CAMERA_RANGE),
                components=[*shade(NIGHT + "e0"),
                            comp("CamSetter", onDeactivated=[], slider="Window/Camera"),
                            comp("BGMusicHandler", onDeactivated=[], slider="Window/Music")], children=[
@@ -523,7 +547,7 @@ def pause_panel():
                 label("Next", "1", rect((0.88, 0.5), size=(110, 50), hit=False), 40, "#8d99ae"),
             ]),
             button("Resume", "RESUME", place((0, 148), (left, 170), 480, 100, 440), GREEN,
-                   [hud_call("OnPausedScrn"), hud_call("OnResumeScrn")], 46),
+                   [hud_call("OnPausedScrn"), hud_call("OnResumeScrn")], 46, key="back", default=True),
             button("Restart", "RESTART", place((-123, 262), (left - 112, 290), 234, 90, 212), ORANGE,
                    [hud_call("OnRestart")], 32),
             button("MainMenu", "MAIN MENU", place((123, 262), (left + 112, 290), 234, 90, 212), STEEL,
@@ -532,7 +556,7 @@ def pause_panel():
             slider("Music", place((90, 366), (right, 92), 380, MIN_TARGET, 440), 0, 1, 0.6,
                    [call(panel, "SetMusicVolume", "BGMusicHandler")]),
             label("CameraCaption", "CAMERA", place((0, 482), (right, 196), 560, 56, 440), 28, INK_DIM, 0),
-            slider("Camera", place((90, 466), (right, 248), 380, MIN_TARGET, 440), 5, 15, 5,
+            slider("Camera", place((90, 466), (right, 248), 380, MIN_TARGET, 440), *CAMERA_RANGE, CAMERA_DISTANCE,
                    [call(panel, "SetCam", "CamSetter")]),
             label("GraphicsCaption", "GRAPHICS", place((0, 570), (right, 352), 560, 40, 440), 28, INK_DIM, 0),
             obj("Graphics", components=[place((0, 614), (right, 398), 580, 96, 456, hit=False)], children=quality),
@@ -580,6 +604,10 @@ def hud():
             speed_lines(), shield_overlay(), fade(), throttle(), hold_hint(), top_bar(), money(), controls(),
             caption_strip(), stop_bar(),
             rider_talk(), banner(), tutorial_cards(), buy_dialog(), out_of_cash(), rate_prompt(), pause_panel(),
+            # The chosen camera distance is in force from the start (the level set-up's
+            # first frame, which activates the level's camera, runs before this one).
+            obj("StoredCamera", components=[comp("BrachAnimController", OnStartEvent=[
+                call(f"{h}/PausePanel", "ApplyStoredCam", "CamSetter")])]),
         ])
 
 

@@ -33,8 +33,14 @@ ENGINE = "audio/engine_loop.clip.json"
 FINISH_SOUND = "audio/finish.clip.json"
 CASH_TEMPLATE = "templates/loot/finish_cash.json"
 FIREWORK_TEMPLATE = "templates/effects/firework.json"
-CAMERA_DISTANCE = 8.0     # the follow camera's distance and height, which the camera slider sets (5 to 15)
+CAMERA_DISTANCE = 8.0     # the follow camera's distance and height, which the camera slider sets
 CAMERA_HEIGHT = 8.0
+# The camera-distance setting: one range for the main menu's slider and the pause
+# panel's (both the follow distance and the height take the slider's value), with
+# the level's default view inside it, so the slider can give it back.
+CAMERA_RANGE = (5.0, 15.0)
+assert CAMERA_RANGE[0] <= CAMERA_DISTANCE <= CAMERA_RANGE[1] and CAMERA_DISTANCE == CAMERA_HEIGHT, \
+    "the default camera view is one the setting's slider can give"
 CAMERA_BACK = 14.0        # added to the distance behind the engine's centre
 CAMERA_RISE = 7.0         # added to the height above it
 CAMERA_LOOK_AHEAD = 55.0  # the camera looks at the track this far ahead of the engine

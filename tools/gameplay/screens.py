@@ -81,7 +81,7 @@ def screens():
                 op("/LevelComplete", "GetDoubleXCash", "LevelCompleteCanvas"),
                 op(f"{done}/DoubleCash", "SetInteractable", "Button", False)], 36, glyph="icons/cash"),
             button("NextLevel", "NEXT LEVEL", place((0, 734), (RIGHT, 268), 440, 110), GREEN, [
-                op("/LevelComplete", "OnNextLevel", "LevelCompleteCanvas")], 40, glyph="icons/next"),
+                op("/LevelComplete", "OnNextLevel", "LevelCompleteCanvas")], 40, glyph="icons/next", default=True),
             button("MainMenu", "MAIN MENU", place((0, 862), (RIGHT, 396), 440, 96), STEEL, [
                 op("/LevelComplete", "OnMainMenu", "LevelCompleteCanvas")], 34, glyph="icons/back"),
         ]),
@@ -111,7 +111,7 @@ def screens():
                 # of an open pause panel is pressed too (a closed panel's button does nothing).
                 button("Revive", "REVIVE", top(88, 380, 110), GREEN, [
                     op("/GameManager", "PlayerRevive", "GameManager"),
-                    op("/HUD/PausePanel/Window/Resume", "Press", "Button")], 40, glyph="icons/play"),
+                    op("/HUD/PausePanel/Window/Resume", "Press", "Button")], 40, glyph="icons/play", default=True),
                 button("NoThanks", "NO THANKS", top(214, 380, 90), GREY, [
                     op("/GameOver", "NoReward", "LevelFailCanvas")], 32),
             ]),

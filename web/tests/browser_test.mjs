@@ -6,6 +6,7 @@
 //   MAINLINE_WEB_URL   the served site (default http://127.0.0.1:8765/)
 //   MAINLINE_WEB_OUT   where screenshots and the profile go (default build/web/browser-test)
 //   CHROMIUM           the browser (default: chromium on PATH)
+//   MAINLINE_WEB_SERVER_LOG  the server's request log, for counting downloads (optional)
 //
 // Each check prints one line; the run fails when any check does. Playwright's
 // pages never become hidden, so hiding is told to the page the way the browser
@@ -124,19 +125,6 @@ async function screenshot(page, name) {
   return `${name}.png`;
 }
 
-// The page's full-screen button must not sit on a button of the game (but for the
-// place the menu keeps for it).
-async function expectFullscreenButtonClear(page) {
-  const covered = await page.evaluate(() => {
-    const r = document.getElementById('fullscreen').getBoundingClientRect();
-    const points = [[r.left + 1, r.top + 1], [r.right - 1, r.top + 1], [r.left + 1, r.bottom - 1],
-      [r.right - 1, r.bottom - 1], [(r.left + r.right) / 2, (r.top + r.bottom) / 2]];
-    return points.map(([x, y]) => window.mainline.buttonAt(x, y))
-      .filter(b => b && b !== '/Canvas/Column/FullscreenButton');
-  });
-  expect(covered.length === 0, `the full-screen button covers no button of the game (${covered})`);
-}
-
 // What the browser does when the tab goes to the background or comes back.
 async function setHidden(page, hidden) {
   await page.evaluate(h => {
@@ -187,22 +175,74 @@ await check('a stalled frame counts at most 0.1 s of game time', async () => {
   return `${(after - before).toFixed(2)} s`;
 });
 
-await check('the first tap starts the sound; the full-screen button asks for full screen', async () => {
+await check('the first visit downloads each file once', async () => {
+  const logPath = process.env.MAINLINE_WEB_SERVER_LOG;
+  if (!logPath) return 'skipped: no server log given';
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await waitFor(page, () => caches.keys().then(k => k.length > 0), null, 5000, 'the offline cache is filled');
+  const files = await page.evaluate(async () => {
+    const names = [];
+    for (const key of await caches.keys()) {
+      for (const request of await (await caches.open(key)).keys()) names.push(new URL(request.url).pathname);
+    }
+    return names;
+  });
+  expect(!files.some(f => f.endsWith('/index.html')), `the page is cached once, at the site's address (${files.join(' ')})`);
+  // Full downloads (status 200) per path, from the server's log of this run.
+  const counts = {};
+  for (const line of fs.readFileSync(logPath, 'utf8').split('\n')) {
+    const m = /"GET ([^ ?]+)[^"]*" 200 /.exec(line);
+    if (m) counts[m[1]] = (counts[m[1]] || 0) + 1;
+  }
+  // tools/web-test asks for "/" once itself, to see that the server is up.
+  const twice = Object.entries(counts).filter(([p, n]) => n > (p === '/' ? 2 : 1));
+  expect(twice.length === 0, `no file was downloaded twice (${twice.map(([p, n]) => `${p} x${n}`).join(', ')})`);
+  expect(!counts['/index.html'], 'the page is not downloaded again as index.html');
+  return `${files.length} files cached; downloads: ${Object.entries(counts).map(([p, n]) => `${p} x${n}`).join(', ')}`;
+});
+
+await check('the first tap starts the sound; the menu\'s own button switches full screen', async () => {
+  expect(await page.locator('#fullscreen').count() === 0, 'the page has no full-screen button of its own');
   // The browser holds sound suspended until the page is tapped; headless Chromium
   // does not, so hold it as a phone would.
   await page.evaluate(() => Module.mainlineSuspendAudio());
   await waitFor(page, () => window.mainline.audioState().every(s => s === 'suspended'), null, 3000,
     'sound is suspended before the tap');
-  const button = page.locator('#fullscreen');
-  expect(await button.isVisible(), 'the full-screen button shows on the main menu');
-  await expectFullscreenButtonClear(page);
-  await button.tap();
+  await tapUi(page, '/Canvas/Column/FullscreenButton');
   await waitFor(page, () => window.mainline.audioState().every(s => s === 'running'), null, 3000, 'sound runs after the tap');
   await waitFor(page, () => !!document.fullscreenElement, null, 3000, 'the page is full screen');
-  expect(!(await button.isVisible()), 'the full-screen button hides while full screen');
-  await page.evaluate(() => document.exitFullscreen());
+  await page.waitForTimeout(300);
+  await tapUi(page, '/Canvas/Column/FullscreenButton');
+  await waitFor(page, () => !document.fullscreenElement, null, 3000, 'the same button leaves full screen');
   await waitFor(page, () => window.mainline.playingSounds() > 0, null, 5000, 'the menu plays sound');
   return `${await page.evaluate(() => window.mainline.playingSounds())} sounds playing`;
+});
+
+await check('a tap resumes sound suspended later while the page stays visible', async () => {
+  await page.evaluate(() => Module.mainlineSuspendAudio());  // a phone call, the browser's own policy
+  await waitFor(page, () => window.mainline.audioState().every(s => s === 'suspended'), null, 3000, 'sound is suspended');
+  await page.touchscreen.tap(phone.width - 20, phone.height * 0.4);  // the scenery beside the title
+  await waitFor(page, () => window.mainline.audioState().every(s => s === 'running'), null, 3000, 'sound runs after the tap');
+});
+
+await check('rate us opens the store page in a new tab that cannot reach the game', async () => {
+  await context.route('https://apps.example.com/**', route => route.fulfill({ body: '<title>store</title>', contentType: 'text/html' }));
+  const opened = context.waitForEvent('page', { timeout: 5000 });
+  await tapUi(page, '/Canvas/Column/RateUs');
+  const tab = await opened;
+  await tab.waitForURL('https://apps.example.com/mainline', { timeout: 5000 });
+  expect(await tab.evaluate(() => window.opener === null), 'the new tab has no opener');
+  await tab.close();
+  await context.unroute('https://apps.example.com/**');
+  expect(await page.evaluate(() => window.mainline.scene) === 'MainMenu', 'the game stays on the menu');
+});
+
+await check('quit is hidden on the web, and quitting leaves the game running', async () => {
+  expect(!(await read(page, { active: '/Canvas/Column/Quit' })), 'no quit button on the web');
+  await page.evaluate(() => window.mainline.script([{ call: { object: '/Menu', component: 'MainMenuManager', op: 'OnCloseBtn' } }]));
+  await page.waitForTimeout(300);
+  expect(await read(page, { quit: true }) === false, 'the game did not end');
+  expect(await page.evaluate(() => document.getElementById('message').classList.contains('hidden')), 'no "game has ended" message');
 });
 
 await check('a second finger presses a button while the first is held down', async () => {
@@ -339,7 +379,6 @@ await check('the canvas fills the screen in landscape and portrait', async () =>
     await screenshot(page, `main-menu-${name}`);
     const play = await centreOf(page, '/Canvas/Column/Play');
     expect(play.x < size.width && play.y < size.height, `the menu is laid out for ${name}`);
-    await expectFullscreenButtonClear(page);
   }
 });
 

@@ -21,6 +21,7 @@
 #include "platform/backend/font_metrics.h"
 #include "platform/backend/gles/scene_renderer.h"
 #include "platform/backend/glfw/desktop_input.h"
+#include "platform/backend/glfw/desktop_link_opener.h"
 #include "platform/backend/glfw/frame_stats.h"
 #include "platform/backend/openal/openal_backend.h"
 #include "platform/log/log.h"
@@ -206,6 +207,15 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     state.input = &input;
     glfwSetWindowUserPointer(window, &state);
     InstallCallbacks(window);
+    // The game's own full-screen button does what F11 does; store pages open in the
+    // desktop's browser.
+    engine.keyboard.present = true;
+    DesktopLinkOpener links;
+    engine.links.opener = [&links](const std::string& url) { return links.Open(url); };
+    engine.screen.toggleFullscreen = [&state] {
+      state.ToggleFullscreen();
+      return true;
+    };
 
     AudioSystem* audio = engine.Service<AudioSystem>();
     if (audio) {
@@ -238,6 +248,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
       engine.draw = [&](Engine& e) {
         ++stepped;
         glfwPollEvents();
+        links.Reap();
         readSize();
         if (!options.drawEveryFrame) return;
         if (drawn) glfwSwapBuffers(window);
@@ -264,6 +275,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
       while (!glfwWindowShouldClose(window) && !engine.quitRequested) {
         glfwPollEvents();
         input.PollGamepad();
+        links.Reap();
         readSize();
         const double now = glfwGetTime();
         const float delta = screenshot ? ScreenshotStep : std::min(static_cast<float>(now - last), MaxFrameSeconds);
@@ -294,6 +306,8 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
       }
     }
     engine.draw = nullptr;
+    engine.links.opener = nullptr;
+    engine.screen.toggleFullscreen = nullptr;
     if (audio) audio->SetBackend(nullptr);
     engine.store.Flush();
   }

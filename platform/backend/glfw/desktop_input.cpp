@@ -23,6 +23,11 @@ bool IsThrottleKey(const KeyBindings& keys, int key) {
   return key == keys.throttle || key == GLFW_KEY_UP || (key == GLFW_KEY_W && !wTaken);
 }
 
+// GLFW codes letters and digits by their character.
+bool IsCharacterKey(int key) {
+  return (key >= GLFW_KEY_A && key <= GLFW_KEY_Z) || (key >= GLFW_KEY_0 && key <= GLFW_KEY_9);
+}
+
 // The topmost drawn object with a button that `match` accepts.
 template <class Match>
 SceneObject* TopmostButton(Engine& engine, Match match) {
@@ -39,25 +44,29 @@ SceneObject* TopmostButton(Engine& engine, Match match) {
 }  // namespace
 
 void DesktopInput::Key(int key, bool down) {
-  KeyBindings& keys = engine.keys;
-  if (keys.capturing) {
+  KeyBindings& bindings = engine.keys;
+  if (bindings.capturing) {
     // The options panel is waiting for a key to bind; Escape leaves the old one.
     if (!down) return;
-    keys.captured = key == GLFW_KEY_ESCAPE ? -1 : key;
-    keys.capturing = false;
+    bindings.captured = key == GLFW_KEY_ESCAPE ? -1 : key;
+    bindings.capturing = false;
     return;
   }
-  if (IsThrottleKey(keys, key)) {
+  if (IsCharacterKey(key)) {
+    if (down) engine.keyboard.Press(static_cast<char>(key));
+    else engine.keyboard.Release(static_cast<char>(key));
+  }
+  if (IsThrottleKey(bindings, key)) {
     if (down) throttleKeys.insert(key);
     else throttleKeys.erase(key);
     engine.axes.Set(ThrottleAxis, throttleKeys.empty() ? 0.0f : 1.0f, "keyboard");
     return;
   }
   if (!down) return;
-  if (key == GLFW_KEY_ESCAPE || key == keys.pause) PressControl(PauseControl());
-  if (key == keys.boost) PressControl(ActionControl("Boost"));
-  if (key == keys.shield) PressControl(ActionControl("Shield"));
-  if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) PressControl(DefaultButton());
+  if (key == GLFW_KEY_ESCAPE || key == bindings.pause) PressControl(ShortcutButton("back"));
+  else if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) PressControl(DefaultButton());
+  else if (key == bindings.boost) PressControl(ShortcutButton("boost"));
+  else if (key == bindings.shield) PressControl(ShortcutButton("shield"));
 }
 
 void DesktopInput::MouseButton(bool down, const glm::vec2& position) {
@@ -83,29 +92,32 @@ void DesktopInput::PollGamepad() {
   const bool throttle = state.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] > -0.5f || state.buttons[GLFW_GAMEPAD_BUTTON_A];
   if (throttle != gamepadThrottle) engine.axes.Set(ThrottleAxis, throttle ? 1.0f : 0.0f, "gamepad");
   gamepadThrottle = throttle;
-  const bool start = state.buttons[GLFW_GAMEPAD_BUTTON_START] == GLFW_PRESS;
-  if (start && !gamepadStartDown) PressControl(PauseControl());
-  gamepadStartDown = start;
+  // Each button presses its control as it goes down.
+  const struct {
+    int button;
+    const char* shortcut;
+  } presses[3] = {{GLFW_GAMEPAD_BUTTON_START, "back"},
+                  {GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER, "boost"},
+                  {GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, "shield"}};
+  for (int i = 0; i < 3; ++i) {
+    const bool down = state.buttons[presses[i].button] == GLFW_PRESS;
+    if (down && !gamepadDown[i]) PressControl(ShortcutButton(presses[i].shortcut));
+    gamepadDown[i] = down;
+  }
 }
 
 void DesktopInput::ReleaseAll() {
   throttleKeys.clear();
   engine.axes.Set(ThrottleAxis, 0.0f, "keyboard");
+  engine.keyboard.ReleaseAll();
   if (mouseDown) {
     if (UiSystem* ui = engine.Service<UiSystem>()) ui->PointerUp(glm::vec2(-1.0f));
     mouseDown = false;
   }
 }
 
-SceneObject* DesktopInput::PauseControl() const {
-  return TopmostButton(engine, [](SceneObject& o, Button&) { return o.name.find("Pause") != std::string::npos; });
-}
-
-SceneObject* DesktopInput::ActionControl(const char* name) const {
-  // The HUD's boost or shield button that can be pressed now (the trial's own ones included).
-  return TopmostButton(engine, [name](SceneObject& o, Button& b) {
-    return b.interactable && o.name.rfind(name, 0) == 0 && o.name.find("Buy") == std::string::npos;
-  });
+SceneObject* DesktopInput::ShortcutButton(const std::string& shortcut) const {
+  return TopmostButton(engine, [&shortcut](SceneObject&, Button& b) { return b.shortcut == shortcut; });
 }
 
 SceneObject* DesktopInput::DefaultButton() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <set>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -11,19 +12,21 @@ namespace ml {
 class Engine;
 class SceneObject;
 
-// Turns desktop input into the game's touch input and axes:
+// Turns desktop input into the game's touch input, axes and keys, with the
+// player's key bindings (Engine::keys; defaults in brackets):
 //   left mouse button   one touch pointer: press, drag and release through the UI
-//   Space, Up, W        hold the throttle ("Horizontal" at 1 from "keyboard"); the
-//                       player may bind another key in place of Space (Engine::keys)
-//   Escape, P           press the pause control: the topmost drawn button whose
-//                       object's name contains "Pause" (P, or the player's key)
-//   B, S                press the topmost pressable button named Boost / Shield
-//                       (or the player's keys)
-//   any key             while the options panel waits for one (Engine::keys.capturing):
-//                       bound instead of acting; Escape leaves the old binding
+//   throttle [Space], Up hold the throttle ("Horizontal" at 1 from "keyboard"); so does
+//                       W while no other action has it
+//   Escape, pause [P]   presses the topmost drawn button whose shortcut is "back":
+//                       the pause button, or over it the pause panel's resume, or
+//                       an open dialog's close button
 //   Enter               presses the topmost drawn button marked isDefault
+//   boost [B], shield [S] press the topmost drawn "boost" / "shield" button
+//   letters, digits     are also reported to the engine's keyboard (Engine::keyboard)
 //   gamepad             right trigger or the south button hold the throttle
-//                       ("gamepad"); start presses the pause control
+//                       ("gamepad"); start is "back"; the right and left shoulder
+//                       buttons are boost and shield
+// While the bindings are capturing, the next key press is the chosen key.
 // Presses go through the UI's pointer routing (a click at the button's centre),
 // so a covered or hidden button is not pressed. Positions are framebuffer pixels
 // from the top left. Keys are GLFW key codes.
@@ -39,19 +42,19 @@ class DesktopInput {
   // Lets go of everything held (the window lost focus).
   void ReleaseAll();
 
-  // The topmost drawn button that Escape or Enter would press, or null.
-  SceneObject* PauseControl() const;
+  // The topmost drawn button with this shortcut ("back", "boost", "shield"), or null.
+  SceneObject* ShortcutButton(const std::string& shortcut) const;
+  // The topmost drawn button that Enter would press, or null.
   SceneObject* DefaultButton() const;
-  // The topmost pressable button whose name begins with `name` ("Boost", "Shield").
-  SceneObject* ActionControl(const char* name) const;
 
  private:
   void PressControl(SceneObject* control);
   Engine& engine;
   std::set<int> throttleKeys;
   bool mouseDown = false;
-  bool gamepadStartDown = false;
   bool gamepadThrottle = false;
+  // Gamepad buttons held at the last poll: start, right and left shoulder.
+  bool gamepadDown[3] = {false, false, false};
 };
 
 }  // namespace ml

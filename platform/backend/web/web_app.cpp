@@ -236,6 +236,11 @@ bool StartWeb(Engine& engine, const WebOptions& options) {
     if (std::unique_ptr<OpenAlBackend> al = OpenAlBackend::Open()) audio->SetBackend(std::move(al));
   }
   engine.store.onWritten = [] { ml_web_persist(); };
+  // A new tab for store pages; full screen where the browser allows it; and a page
+  // does not close itself, so the game offers no quit.
+  engine.links.opener = [](const std::string& url) { return ml_web_open_url(url.c_str()) != 0; };
+  if (ml_web_can_fullscreen()) engine.screen.toggleFullscreen = [] { return ml_web_toggle_fullscreen() != 0; };
+  engine.screen.canQuit = false;
   if (ml_web_can_vibrate()) engine.haptics.vibrator = [](int milliseconds) { ml_web_vibrate(milliseconds); };
 
   emscripten_set_touchstart_callback(CanvasTarget, &game, EM_FALSE, OnTouch);

@@ -106,6 +106,43 @@ mergeInto(LibraryManager.library, {
     else err(message);
   },
 
+  // Opens a web address in a new tab that cannot reach back to the game's page
+  // (no opener). 0 when the browser refused (a pop-up blocker): the opener is
+  // cleared by hand, since the "noopener" feature makes window.open answer null
+  // whether or not a tab opened.
+  ml_web_open_url: function(address) {
+    var target = UTF8ToString(address);
+    var tab = null;
+    try {
+      tab = window.open('', '_blank');
+    } catch (e) {
+      tab = null;
+    }
+    if (!tab) return 0;
+    tab.opener = null;
+    tab.location.replace(target);
+    return 1;
+  },
+
+  // Whether the browser lets the page go full screen (phones' Safari does not).
+  ml_web_can_fullscreen: function() {
+    return (document.fullscreenEnabled && document.documentElement.requestFullscreen) ? 1 : 0;
+  },
+
+  // Full screen on or off. The browser allows it only shortly after a tap, which
+  // the game's button press is (the frame after the touch).
+  ml_web_toggle_fullscreen: function() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(function(error) { err('warning: web: could not leave full screen: ' + error); });
+      return 1;
+    }
+    if (!document.documentElement.requestFullscreen) return 0;
+    document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(function(error) {
+      err('warning: web: full screen refused: ' + error);
+    });
+    return 1;
+  },
+
   ml_web_query_string: function(buffer, size) {
     var query = (typeof location !== 'undefined' && location.search) ? location.search.substring(1) : '';
     stringToUTF8(query, buffer, size);

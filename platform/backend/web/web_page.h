@@ -25,6 +25,12 @@ int ml_web_can_vibrate();
 void ml_web_vibrate(int milliseconds);
 // Shows a message over the canvas (no WebGL 2, the game ended).
 void ml_web_message(const char* text);
+// Opens `url` in a new tab without an opener; 0 when the browser refused.
+int ml_web_open_url(const char* url);
+// 1 when the browser lets the page go full screen.
+int ml_web_can_fullscreen();
+// Asks for full screen, or leaves it; 0 when the browser has no full screen.
+int ml_web_toggle_fullscreen();
 // The screen's safe-area insets in CSS pixels: left, top, right, bottom.
 void ml_web_safe_insets(double* out);
 }

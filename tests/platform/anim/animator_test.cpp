@@ -173,6 +173,17 @@ TEST_F(AnimatorTest, HeldAnimatorsKeepTheirPoseAndTime) {
   }
 }
 
+// A real-time animator (a loading screen's wait) runs on through a frozen game.
+TEST_F(AnimatorTest, RealTimeAnimatorRunsAtTimeScaleZero) {
+  Load("[" + GrowClip("Grow", false) + "]", R"(, "realTime": true)");
+  engine->SetTimeScale(0.0f);
+  Run(0.25);
+  EXPECT_NEAR(animator->ClipTime(), 0.25f, 1e-3f);
+  Run(0.25 + Frame);
+  EXPECT_EQ(probe->completions, 1);
+  EXPECT_FLOAT_EQ(figure->LocalScale().x, 2.0f);
+}
+
 TEST_F(AnimatorTest, ParameterSetWhileDisabledTakesEffectWhenEnabled) {
   Load(R"([{"name": "Idle"}, {"name": "Drain", "parameter": "RingFill", "value": 1, "property": "position",
             "from": [0, 0, 0], "to": [0, 10, 0]}])");
