@@ -2,6 +2,7 @@
 // Licensed under the MIT licence; see LICENSE.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/object/component.h"
@@ -48,6 +49,9 @@ class Behaviour : public Component {
   friend class Engine;
   bool started = false;
   bool queuedForStart = false;
+  bool hadRoutines = false;   // routines or scheduled calls were ever started: the engine
+  bool hadSchedules = false;  // searches its lists for them only then
+  uint64_t hookSerial = 0;    // execution order of the frame passes: attach order
 };
 
 }  // namespace ml

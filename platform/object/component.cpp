@@ -15,6 +15,7 @@ bool Component::IsActiveAndEnabled() const { return enabled && !destroyed && own
 void Component::SetEnabled(bool value) {
   if (enabled == value) return;
   enabled = value;
+  SceneObject::Changed();
   if (!owner || !owner->adopted || !owner->ActiveInHierarchy() || destroyed) return;
   if (value && !live) {
     if (!created) {

@@ -26,6 +26,7 @@ class Component : public Object {
   SceneObject& Owner() const { return *owner; }
   SceneObject* OwnerPtr() const { return owner; }
   const TypeInfo& Type() const { return *type; }
+  const TypeInfo* TypePtr() const { return type; }
   const std::string& TypeName() const;
 
   bool Enabled() const { return enabled; }

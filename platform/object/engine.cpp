@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/log/log.h"
+#include "platform/object/component_cast.h"
 #include "platform/object/object_path.h"
 #include "platform/reflect/type_registry.h"
 #include "platform/scene/object_template.h"
@@ -51,6 +52,7 @@ Engine::~Engine() {
     if (r->handle) r->handle.destroy();
   routines.clear();
   std::vector<SceneObject*> roots = Roots();
+  holdCompaction = true;
   for (SceneObject* r : roots) DestroyNow(r);
   objects.clear();
   services.clear();
@@ -104,21 +106,18 @@ void Engine::Step(float realDeltaSeconds) {
   for (auto& s : services) s->Input(*this);
   RunFirstFrames();
   for (auto& s : services) s->Contacts(*this);
-  // Behaviours created during the pass wait for the next frame.
-  const size_t count = behaviours.size();
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours[i];
-    if (b && b->started && b->live && !b->destroyed) b->OnFrame();
-  }
+  // Only started behaviours are on the lists, so those created during the pass wait
+  // for the next frame.
+  frameHooks.Visit([](Behaviour& b) {
+    if (b.started && b.live && !b.destroyed) b.OnFrame();
+  });
   RunFirstFrames();  // behaviours activated during the frame start before the late pass
   RunScheduledCalls();
   RunRoutines();
   for (auto& s : services) s->Advance(*this);
-  const size_t lateCount = behaviours.size();
-  for (size_t i = 0; i < lateCount; ++i) {
-    Behaviour* b = behaviours[i];
-    if (b && b->started && b->live && !b->destroyed) b->OnLateFrame();
-  }
+  lateHooks.Visit([](Behaviour& b) {
+    if (b.started && b.live && !b.destroyed) b.OnLateFrame();
+  });
   for (auto& s : services) s->AfterLateFrame(*this);
 
   ProcessDestruction();
@@ -153,6 +152,7 @@ void Engine::RunFirstFrames() {
       b->queuedForStart = false;
       if (b->started || !b->live || b->destroyed) continue;
       b->started = true;
+      Enlist(*b);
       b->OnFirstFrame();
     }
   }
@@ -165,10 +165,13 @@ SceneObject* Engine::CreateObject(const std::string& name, SceneObject* parent) 
   SceneObject* o = owned.get();
   o->adopted = true;
   o->sceneId = currentSceneId;
+  o->sceneOrder = ++nextSceneOrder;
+  SceneObject::Changed();
   objects.push_back(std::move(owned));
   if (parent) {
     o->parent = parent;
     parent->children.push_back(o);
+    parent->Moved();
   }
   o->activeInHierarchy = false;
   if (objectCreated) objectCreated(*o);
@@ -185,7 +188,11 @@ void Engine::Adopt(BuiltTree& tree, int sceneId) {
   }
   // The tree's top objects; a clone's may already hang under a parent of the scene.
   std::vector<SceneObject*> roots = tree.roots;
-  for (auto& o : tree.objects) objects.push_back(std::move(o));
+  for (auto& o : tree.objects) {
+    o->sceneOrder = ++nextSceneOrder;
+    objects.push_back(std::move(o));
+  }
+  SceneObject::Changed();
   tree.objects.clear();
   tree.roots.clear();
   // Hooks run parents first, in file order.
@@ -274,11 +281,12 @@ void Engine::ProcessDestruction() {
         ComponentDeactivated(*c);
       }
       if (c->created) c->OnDestroy();
-      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      if (auto* b = ComponentAs<Behaviour>(c)) {
         StopRoutines(*b);
         CancelScheduled(*b, nullptr);
-        std::replace(behaviours.begin(), behaviours.end(), b, static_cast<Behaviour*>(nullptr));
+        Delist(*b);
       }
+      SceneObject::Changed();
       auto& list = o->components;
       list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
     }
@@ -288,16 +296,20 @@ void Engine::ProcessDestruction() {
       if (SceneObject* o = r.Get(); o && !o->destroyed) DestroyNow(o);
     removedSomething = true;
   }
-  // Most frames destroy nothing; the lists are only compacted when something went.
+  // Most frames destroy nothing; the list is only compacted when something went.
+  Compact();
+}
+
+void Engine::Compact() {
   if (!removedSomething) return;
   removedSomething = false;
-  behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), nullptr), behaviours.end());
   objects.erase(std::remove_if(objects.begin(), objects.end(), [](const auto& o) { return o->destroyed; }),
                 objects.end());
 }
 
 void Engine::DestroyNow(SceneObject* object) {
   removedSomething = true;
+  SceneObject::Changed();
   // Deactivation hooks run first, as when the object is switched off.
   object->activeSelf = false;
   object->RefreshActive(false);
@@ -327,43 +339,55 @@ void Engine::DestroyNow(SceneObject* object) {
       }
       if (c->created && (!c->destroyed || pending)) c->OnDestroy();
       c->destroyed = true;
-      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      if (auto* b = ComponentAs<Behaviour>(c)) {
         StopRoutines(*b);
         CancelScheduled(*b, nullptr);
-        std::replace(behaviours.begin(), behaviours.end(), b, static_cast<Behaviour*>(nullptr));
+        Delist(*b);
       }
     }
   }
   if (object->parent) {
     auto& siblings = object->parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+    object->parent->Moved();
     object->parent = nullptr;
   }
   // Free components now so every reference to them reads absent at once; the
   // objects themselves leave the list in ProcessDestruction (or below, outside a frame).
   for (SceneObject* o : order) o->components.clear();
-  if (!inStep) {
-    behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), nullptr), behaviours.end());
-    objects.erase(std::remove_if(objects.begin(), objects.end(), [](const auto& p) { return p->destroyed; }),
-                  objects.end());
-  }
+  if (!inStep && !holdCompaction) Compact();
 }
 
 void Engine::ComponentAttached(Component& component) {
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) behaviours.push_back(b);
+  if (auto* b = ComponentAs<Behaviour>(&component)) b->hookSerial = nextHookSerial++;
+}
+
+void Engine::Enlist(Behaviour& b) {
+  if (!b.started || !b.live || b.destroyed) return;
+  if (b.type->runsFrame) frameHooks.Insert(b, b.hookSerial);
+  if (b.type->runsLate) lateHooks.Insert(b, b.hookSerial);
+}
+
+void Engine::Delist(Behaviour& b) {
+  if (b.type->runsFrame) frameHooks.Remove(b.hookSerial);
+  if (b.type->runsLate) lateHooks.Remove(b.hookSerial);
 }
 
 void Engine::ComponentActivated(Component& component) {
-  auto* b = dynamic_cast<Behaviour*>(&component);
-  if (b && !b->started && !b->queuedForStart) {
+  auto* b = ComponentAs<Behaviour>(&component);
+  if (!b) return;
+  if (b->started) {
+    Enlist(*b);
+  } else if (!b->queuedForStart) {
     b->queuedForStart = true;
     startQueue.push_back(b);
   }
 }
 
 void Engine::ComponentDeactivated(Component& component) {
-  auto* b = dynamic_cast<Behaviour*>(&component);
+  auto* b = ComponentAs<Behaviour>(&component);
   if (!b) return;
+  Delist(*b);
   // Switching the object off ends its routines and scheduled calls; disabling the
   // behaviour alone does not.
   if (!component.OwnerPtr()->ActiveInHierarchy() || component.destroyed) {
@@ -500,11 +524,16 @@ void Engine::UnloadScene() {
   std::vector<SceneObject*> roots;
   for (const auto& o : objects)
     if (!o->destroyed && !o->parent && !o->survives) roots.push_back(o.get());
+  // Every root goes before the object list is compacted once: compacting after each
+  // would make unloading quadratic in the number of roots.
   const bool wasInStep = inStep;
   inStep = false;
+  holdCompaction = true;
   for (SceneObject* r : roots)
     if (!r->destroyed) DestroyNow(r);
+  holdCompaction = false;
   inStep = wasInStep;
+  Compact();
   // Delayed destruction of a survivor still happens; entries of the unloaded scene
   // read absent and drop out.
   delayedDestroys.erase(std::remove_if(delayedDestroys.begin(), delayedDestroys.end(),
@@ -532,6 +561,7 @@ bool Engine::StartRoutine(Behaviour& owner, Routine routine) {
     h.destroy();
     return false;
   }
+  owner.hadRoutines = true;
   auto entry = std::make_unique<RoutineEntry>();
   entry->owner = &owner;
   entry->ownerRaw = &owner;
@@ -598,6 +628,7 @@ void Engine::RunRoutines() {
 }
 
 void Engine::StopRoutines(Behaviour& owner) {
+  if (!owner.hadRoutines) return;
   for (auto& e : routines) {
     if (e->ownerRaw != &owner || !e->handle) continue;
     e->cancelled = true;
@@ -627,6 +658,7 @@ bool Engine::Schedule(Behaviour& owner, const std::string& name, float delaySeco
     Log::Error(owner.TypeName() + "." + name + " takes an argument and cannot be scheduled by name");
     return false;
   }
+  owner.hadSchedules = true;
   auto call = std::make_unique<ScheduledCall>();
   call->owner = &owner;
   call->ownerRaw = &owner;
@@ -658,6 +690,7 @@ void Engine::RunScheduledCalls() {
 }
 
 void Engine::CancelScheduled(Behaviour& owner, const std::string* name) {
+  if (!owner.hadSchedules) return;
   for (auto& c : scheduled)
     if (c->ownerRaw == &owner && (!name || c->name == *name)) c->cancelled = true;
 }

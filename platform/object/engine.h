@@ -15,6 +15,7 @@
 #include "platform/input/keyboard.h"
 #include "platform/input/virtual_axes.h"
 #include "platform/object/behaviour.h"
+#include "platform/object/hook_list.h"
 #include "platform/object/scene_object.h"
 #include "platform/scene/asset_store.h"
 #include "platform/store/settings_store.h"
@@ -200,6 +201,10 @@ class Engine {
   };
 
   void RunFirstFrames();
+  // Puts a started, live behaviour on the lists of the frame hooks it has; takes it off.
+  void Enlist(Behaviour& behaviour);
+  void Delist(Behaviour& behaviour);
+  void Compact();
   void RunScheduledCalls();
   void RunRoutines();
   bool ResumeRoutine(RoutineEntry& entry);
@@ -211,7 +216,10 @@ class Engine {
   bool BuildSceneByName(const std::string& name, BuiltTree& tree);
 
   std::vector<std::unique_ptr<SceneObject>> objects;
-  std::vector<Behaviour*> behaviours;
+  HookList frameHooks;
+  HookList lateHooks;
+  uint64_t nextHookSerial = 1;
+  uint64_t nextSceneOrder = 0;
   std::vector<Ref<Behaviour>> startQueue;
   std::vector<std::unique_ptr<RoutineEntry>> routines;
   std::vector<std::unique_ptr<ScheduledCall>> scheduled;
@@ -230,6 +238,7 @@ class Engine {
   std::unique_ptr<PendingAsync> pendingAsync;
   bool inStep = false;
   bool removedSomething = false;  // objects or components went since the last compaction
+  bool holdCompaction = false;    // a whole scene is going: the list is compacted once, after
 };
 
 }  // namespace ml

@@ -42,9 +42,15 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
   if (parent) {
     auto& siblings = parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent->Moved();
   }
   parent = newParent;
-  if (parent) parent->children.push_back(this);
+  Changed();
+  if (parent) {
+    parent->children.push_back(this);
+    parent->Moved();
+  }
+  Moved();
   if (keepWorldPose) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -53,7 +59,16 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
 }
 
 glm::vec3 SceneObject::LocalEulerAngles() const { return EulerDegreesFromQuat(local.rotation); }
-void SceneObject::SetLocalEulerAngles(const glm::vec3& degrees) { local.rotation = QuatFromEulerDegrees(degrees); }
+void SceneObject::SetLocalEulerAngles(const glm::vec3& degrees) {
+  local.rotation = QuatFromEulerDegrees(degrees);
+  Moved();
+}
+
+uint64_t SceneObject::WorldPoseStamp() const {
+  uint64_t stamp = poseStamp;
+  for (const SceneObject* p = parent; p; p = p->parent) stamp = std::max(stamp, p->poseStamp);
+  return stamp;
+}
 
 glm::mat4 SceneObject::WorldMatrix() const {
   glm::mat4 m = local.Matrix();
@@ -67,6 +82,7 @@ glm::vec3 SceneObject::Position() const {
 }
 
 void SceneObject::SetPosition(const glm::vec3& world) {
+  Moved();
   if (!parent) {
     local.position = world;
     return;
@@ -82,6 +98,7 @@ glm::quat SceneObject::Rotation() const {
 
 void SceneObject::SetRotation(const glm::quat& world) {
   local.rotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * world) : glm::normalize(world);
+  Moved();
 }
 
 glm::vec3 SceneObject::EulerAngles() const { return EulerDegreesFromQuat(Rotation()); }
@@ -124,6 +141,7 @@ void SceneObject::AttachComponent(Component* component, const TypeInfo& type) {
   component->owner = this;
   component->type = &type;
   components.emplace_back(component);
+  Changed();
   if (adopted) {
     Engine::Current().ComponentAttached(*component);
     if (activeInHierarchy) {
@@ -148,6 +166,7 @@ void SceneObject::RefreshActive(bool parentActive) {
   const bool now = activeSelf && parentActive && !destroyed;
   if (now == activeInHierarchy) return;
   activeInHierarchy = now;
+  Changed();
   // Components by index: a hook may add components to this object.
   for (size_t i = 0; i < components.size(); ++i) {
     Component* c = components[i].get();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/object/component.h"
+#include "platform/object/component_cast.h"
 #include "platform/object/object.h"
 #include "platform/object/transform.h"
 
@@ -44,15 +45,36 @@ class SceneObject : public Object {
   SceneObject* Root();
 
   // Transform: local values are relative to the parent.
+  // Write it through the setters: they mark the pose as changed.
   Transform local;
   glm::vec3 LocalPosition() const { return local.position; }
-  void SetLocalPosition(const glm::vec3& p) { local.position = p; }
+  void SetLocalPosition(const glm::vec3& p) {
+    local.position = p;
+    Moved();
+  }
   glm::quat LocalRotation() const { return local.rotation; }
-  void SetLocalRotation(const glm::quat& q) { local.rotation = q; }
+  void SetLocalRotation(const glm::quat& q) {
+    local.rotation = q;
+    Moved();
+  }
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
   glm::vec3 LocalScale() const { return local.scale; }
-  void SetLocalScale(const glm::vec3& s) { local.scale = s; }
+  void SetLocalScale(const glm::vec3& s) {
+    local.scale = s;
+    Moved();
+  }
+  // Rises whenever this object's local pose or its list of children changes; the
+  // largest over the object and its parents rises whenever its world pose may have.
+  uint64_t PoseStamp() const { return poseStamp; }
+  uint64_t WorldPoseStamp() const;
+  // Rises whenever any object moves, or is created, destroyed, re-parented, switched
+  // on or off, or gains, enables or disables a component: while both stay the same,
+  // a layout made from the scene still holds.
+  static uint64_t ChangeStamp() { return poseClock + structureClock; }
+  // Scene order: rises with each object the engine takes in, so it sorts as the
+  // engine's object list does.
+  uint64_t SceneOrder() const { return sceneOrder; }
 
   glm::mat4 WorldMatrix() const;
   glm::vec3 Position() const;
@@ -73,14 +95,14 @@ class SceneObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed) return t;
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyed) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyed) out.push_back(t);
     return out;
   }
   // Depth first, this object first; inactive objects are searched too when asked.
@@ -110,6 +132,13 @@ class SceneObject : public Object {
   void AttachComponent(Component* component, const TypeInfo& type);
   void RefreshActive(bool parentActive);
   void RunCreateAndActivate();
+  void Moved() { poseStamp = ++poseClock; }
+  static void Changed() { ++structureClock; }
+
+  static inline uint64_t poseClock = 0;
+  static inline uint64_t structureClock = 0;
+  uint64_t poseStamp = 0;
+  uint64_t sceneOrder = 0;
 
   SceneObject* parent = nullptr;
   std::vector<SceneObject*> children;

@@ -71,6 +71,23 @@ const SplineCurve& Path::Curve() {
   return curve;
 }
 
+uint64_t Path::PoseStamp() const {
+  const SceneObject& o = Owner();
+  uint64_t stamp = o.WorldPoseStamp();
+  if (points.empty())
+    for (const SceneObject* child : o.Children()) stamp = std::max(stamp, child->PoseStamp());
+  return stamp;
+}
+
+const SplineCurve& Path::CurveForPass(uint64_t pass) {
+  if (!OwnerPtr() || pass == 0) return Curve();
+  const uint64_t stamp = PoseStamp();
+  if (built && pass == checkedPass && stamp == checkedStamp) return curve;
+  checkedPass = pass;
+  checkedStamp = stamp;
+  return Curve();
+}
+
 void Path::OnCreate() {
   if (points.empty() && Owner().Children().empty())
     Log::Warning("Path on " + Where(*this) + " has no points and no child objects; it is a single point");
@@ -151,6 +168,7 @@ void PathFollower::SetPath(Path* newPath) {
   direction = 1;
   finished = false;
   pendingStartPath = false;
+  cursor = 0;
   path = newPath;
   if (!newPath) return;
   currentSpeed = std::isfinite(speed) ? std::max(speed, 0.0f) : 0.0f;
@@ -207,10 +225,10 @@ void PathFollower::ResolveStartPath() {
   SetPathByName(startPath);
 }
 
-void PathFollower::Advance(float deltaSeconds) {
+void PathFollower::Advance(float deltaSeconds, uint64_t pass) {
   Path* p = path.Get();
   if (!p || finished) return;
-  const SplineCurve& curve = p->Curve();
+  const SplineCurve& curve = p->CurveForPass(pass);
   const float length = curve.Length();
   if (length < MinLength) {
     distance = 0.0f;
@@ -254,9 +272,15 @@ void PathFollower::Advance(float deltaSeconds) {
 
 void PlaceOnCurve(SceneObject& object, const SplineCurve& curve, float distance, float heightOffset, float direction,
                   bool orient) {
-  object.SetPosition(curve.PointAtDistance(distance) + glm::vec3(0.0f, heightOffset, 0.0f));
+  PlaceAt(object, curve.PointAtDistance(distance), orient ? curve.TangentAtDistance(distance) : glm::vec3(0.0f),
+          heightOffset, direction, orient);
+}
+
+void PlaceAt(SceneObject& object, const glm::vec3& point, const glm::vec3& tangent, float heightOffset, float direction,
+             bool orient) {
+  object.SetPosition(point + glm::vec3(0.0f, heightOffset, 0.0f));
   if (!orient) return;
-  const glm::vec3 forward = curve.TangentAtDistance(distance) * direction;
+  const glm::vec3 forward = tangent * direction;
   if (glm::dot(forward, forward) < 1e-12f) return;
   glm::vec3 up(0.0f, 1.0f, 0.0f);
   if (std::abs(glm::dot(glm::normalize(forward), up)) > 0.9999f) up = glm::vec3(0.0f, 0.0f, 1.0f);
@@ -265,7 +289,9 @@ void PlaceOnCurve(SceneObject& object, const SplineCurve& curve, float distance,
 }
 
 void PathFollower::Place(const SplineCurve& curve) {
-  PlaceOnCurve(Owner(), curve, distance, heightOffset, static_cast<float>(direction), orientToPath);
+  glm::vec3 point, tangent;
+  curve.Sample(distance, cursor, point, tangent);
+  PlaceAt(Owner(), point, tangent, heightOffset, static_cast<float>(direction), orientToPath);
 }
 
 void PathFollower::OnCreate() {

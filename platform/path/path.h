@@ -32,6 +32,9 @@ class Path : public Component {
   // The curve in world space; rebuilt when the object, its parents or its point
   // children have moved since the last call.
   const SplineCurve& Curve();
+  // The same within one pass of the path service: the points are compared once a pass,
+  // and again only when the object, a parent or a point child has moved since.
+  const SplineCurve& CurveForPass(uint64_t pass);
   // World units.
   float Length() { return Curve().Length(); }
 
@@ -46,6 +49,9 @@ class Path : public Component {
   bool built = false;
   bool builtClosed = false;
   std::vector<glm::vec3> builtFrom;  // the world control points `curve` was made from
+  uint64_t checkedPass = 0;
+  uint64_t checkedStamp = 0;
+  uint64_t PoseStamp() const;
 };
 
 // Paths by their object's name. Where several paths share a name, the one registered
@@ -63,6 +69,9 @@ class PathRegistry {
 // `orient` turns its +z along the curve (reversed for a negative `direction`).
 void PlaceOnCurve(SceneObject& object, const SplineCurve& curve, float distance, float heightOffset, float direction,
                   bool orient);
+// The same from a point and direction the curve gave for that distance.
+void PlaceAt(SceneObject& object, const glm::vec3& point, const glm::vec3& tangent, float heightOffset, float direction,
+             bool orient);
 
 enum class LoopMode { None = 0, Loop = 1, PingPong = 2 };
 bool LoadValue(const DataValue& v, LoopMode& out, LoadContext& ctx);
@@ -111,12 +120,15 @@ class PathFollower : public Component {
   // Called by the path service each frame: a `startPath` that was not registered yet
   // at creation is looked up once more (and logged when still missing).
   void ResolveStartPath();
-  // Called by the path service each frame it is not halted.
-  void Advance(float deltaSeconds);
+  // Called by the path service each frame it is not halted (`pass` numbers the
+  // service's passes; 0 checks the path in full).
+  void Advance(float deltaSeconds, uint64_t pass = 0);
   void OnCreate() override;
   void OnActivate() override;
   void OnDeactivate() override;
   static void Reflect(TypeBuilder<PathFollower>& b);
+
+  int32_t registrySlot = -1;  // place on the path service's list, kept by the list
 
  private:
   void Place(const SplineCurve& curve);
@@ -131,6 +143,7 @@ class PathFollower : public Component {
   bool finished = false;  // at the end of a one-way pass
   bool pendingStartPath = false;
   uint64_t tweenSequence = 0;
+  size_t cursor = 0;  // the curve's table entry of the last placing
 };
 
 }  // namespace ml

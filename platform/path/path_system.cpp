@@ -14,17 +14,18 @@ namespace ml {
 void PathSystem::Advance(Engine& engine) {
   const TweenEngine* tweens = engine.Service<TweenEngine>();
   const float dt = engine.time.deltaTime;
-  // A copy: stepping a follower places objects only, but stays safe if that changes.
-  const std::vector<Ref<PathFollower>> now = followers;
-  for (const Ref<PathFollower>& ref : now) {
-    PathFollower* f = ref.Get();
+  ++pass;
+  // By index and up to the count at the start: a follower that joins during the pass
+  // (a hook of a placed object) moves from the next one.
+  const size_t count = followers.Entries().size();
+  for (size_t i = 0; i < count; ++i) {
+    PathFollower* f = followers.Entries()[i].Get();
     if (!f || !f->IsActiveAndEnabled()) continue;
     f->ResolveStartPath();
     if (tweens && tweens->Halts(f->TweenSequence())) continue;
-    f->Advance(dt);
+    f->Advance(dt, pass);
   }
-  followers.erase(std::remove_if(followers.begin(), followers.end(), [](const auto& r) { return !r; }),
-                  followers.end());
+  followers.Squeeze();
   for (const Ref<PathTrailer>& ref : trailers)
     if (PathTrailer* t = ref.Get(); t && t->IsActiveAndEnabled()) t->Follow();
   trailers.erase(std::remove_if(trailers.begin(), trailers.end(), [](const auto& r) { return !r; }), trailers.end());
@@ -44,20 +45,11 @@ void PathSystem::RemoveTrailer(PathTrailer& trailer) {
 
 void PathSystem::SceneUnloaded(Engine&) {
   trailers.erase(std::remove_if(trailers.begin(), trailers.end(), [](const auto& r) { return !r; }), trailers.end());
-  followers.erase(std::remove_if(followers.begin(), followers.end(), [](const auto& r) { return !r; }),
-                  followers.end());
+  followers.Squeeze(true);
 }
 
-void PathSystem::Add(PathFollower& follower) {
-  for (const Ref<PathFollower>& r : followers)
-    if (r.Get() == &follower) return;
-  followers.emplace_back(&follower);
-}
+void PathSystem::Add(PathFollower& follower) { followers.Add(follower); }
 
-void PathSystem::Remove(PathFollower& follower) {
-  followers.erase(std::remove_if(followers.begin(), followers.end(),
-                                 [&follower](const auto& r) { return !r || r.Get() == &follower; }),
-                  followers.end());
-}
+void PathSystem::Remove(PathFollower& follower) { followers.Remove(follower); }
 
 }  // namespace ml

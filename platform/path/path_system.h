@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/object/engine.h"
+#include "platform/object/slot_list.h"
+#include "platform/path/path.h"
 
 namespace ml {
 
@@ -22,13 +24,14 @@ class PathSystem : public EngineService {
   // Called by followers as they become active and enabled, and as they stop being so.
   void Add(PathFollower& follower);
   void Remove(PathFollower& follower);
-  size_t FollowerCount() const { return followers.size(); }
+  size_t FollowerCount() const { return followers.Live(); }
   // Trailers are placed after every follower has moved.
   void AddTrailer(PathTrailer& trailer);
   void RemoveTrailer(PathTrailer& trailer);
 
  private:
-  std::vector<Ref<PathFollower>> followers;
+  SlotList<PathFollower, &PathFollower::registrySlot> followers;
+  uint64_t pass = 0;
   std::vector<Ref<PathTrailer>> trailers;
 };
 

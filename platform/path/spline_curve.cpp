@@ -123,6 +123,43 @@ glm::vec3 SplineCurve::TangentAtDistance(float d) const {
   std::size_t span = 0;
   float u = 0.0f;
   Locate(WrapOrClamp(d), span, u);
+  return TangentAt(span, u);
+}
+
+void SplineCurve::Sample(float d, std::size_t& cursor, glm::vec3& point, glm::vec3& tangent) const {
+  if (spans.empty()) {
+    point = singlePoint;
+    tangent = DefaultTangent;
+    return;
+  }
+  d = WrapOrClamp(d);
+  // The last entry at or before d, as the search in Locate finds it (d >= 0 = the first entry).
+  // Far moves (a lap begins again, a jump) search the table instead.
+  const std::size_t last = sampleDistances.size() - 1;
+  std::size_t k = std::min(cursor, last);
+  const auto search = [&] {
+    const auto above = std::upper_bound(sampleDistances.begin(), sampleDistances.end(), d);
+    return above == sampleDistances.begin() ? 0 : static_cast<std::size_t>(above - sampleDistances.begin()) - 1;
+  };
+  if (sampleDistances[k] > d) {
+    k = search();
+  } else {
+    for (int steps = 0; k < last && sampleDistances[k + 1] <= d; ++k) {
+      if (++steps > 8) {
+        k = search();
+        break;
+      }
+    }
+  }
+  cursor = k;
+  std::size_t span = 0;
+  float u = 0.0f;
+  LocateFrom(k, d, span, u);
+  point = Position(spans[span], u);
+  tangent = TangentAt(span, u);
+}
+
+glm::vec3 SplineCurve::TangentAt(std::size_t span, float u) const {
   const Span& s = spans[span];
   const glm::vec3 v = Velocity(s, u);
   const float speed = glm::length(v);
@@ -196,9 +233,13 @@ float SplineCurve::WrapOrClamp(float d) const {
 }
 
 void SplineCurve::Locate(float d, std::size_t& span, float& u) const {
-  const std::size_t intervals = sampleDistances.size() - 1;
   const auto above = std::upper_bound(sampleDistances.begin(), sampleDistances.end(), d);
-  std::size_t k = above == sampleDistances.begin() ? 0 : static_cast<std::size_t>(above - sampleDistances.begin()) - 1;
+  const std::size_t k = above == sampleDistances.begin() ? 0 : static_cast<std::size_t>(above - sampleDistances.begin()) - 1;
+  LocateFrom(k, d, span, u);
+}
+
+void SplineCurve::LocateFrom(std::size_t k, float d, std::size_t& span, float& u) const {
+  const std::size_t intervals = sampleDistances.size() - 1;
   k = std::min(k, intervals - 1);
 
   span = sampleSpan[k];

@@ -50,6 +50,10 @@ class SplineCurve {
   // ([0, Length) when closed). Where several are equally near, the first along the
   // curve wins. Costs a pass over the whole table: for placing things, not per frame.
   float DistanceOfClosestPoint(glm::vec3 p) const;
+  // PointAtDistance and TangentAtDistance of one `d` at once, the same values. `cursor`
+  // is the caller's table position from the last call: a follower moving a little each
+  // frame finds its entry in a step or two instead of a search.
+  void Sample(float d, std::size_t& cursor, glm::vec3& point, glm::vec3& tangent) const;
 
  private:
   // One span as a cubic in u in [0, 1]: p(u) = ((a u + b) u + c) u + d.
@@ -63,6 +67,9 @@ class SplineCurve {
   float WrapOrClamp(float d) const;
   // Span and parameter at arc length `d` (already wrapped or clamped).
   void Locate(float d, std::size_t& span, float& u) const;
+  // The same from table entry k (the last one at or before d).
+  void LocateFrom(std::size_t k, float d, std::size_t& span, float& u) const;
+  glm::vec3 TangentAt(std::size_t span, float u) const;
   // Arc length from the start of the curve to parameter `u` of `span`.
   float DistanceAtParameter(std::size_t span, float u) const;
 

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/object/component.h"
+#include "platform/physics/geometry.h"
 
 namespace ml {
 
@@ -18,19 +19,53 @@ class SceneObject;
 // overlap it; disabled colliders and inactive objects take no part.
 class Collider : public Component {
  public:
+  enum class Kind : uint8_t { Point, Box, Sphere };
+  struct Shape {
+    Kind kind = Kind::Point;
+    WorldBox box;  // a point is a box of no size
+    WorldSphere sphere;
+    Aabb bounds;
+  };
+
+  Collider() = default;
   bool isTrigger = false;
   glm::vec3 center{0.0f};  // in the object's local space
+
+  // The collider in world space now. Kept from the last call while the object and its
+  // parents have not moved and the collider's own values are the same.
+  const Shape& WorldShape();
 
   // Only enabled colliders of active objects are in the world.
   void OnActivate() override;
   void OnDeactivate() override;
   static void Reflect(TypeBuilder<Collider>& b);
+
+  int32_t worldSlot = -1;  // place on the physics service's list, kept by the list
+  // Rises each time the world shape is made anew.
+  uint64_t ShapeSerial() const { return shapeSerial; }
+  // The physics service's record of the pass this collider last took part in, and of
+  // its shape then.
+  uint64_t contactsPass = 0;
+  uint64_t contactsShape = 0;
+
+ protected:
+  explicit Collider(Kind k) : kind(k) {}
+
+ private:
+  const Kind kind = Kind::Point;
+  Shape shape;
+  bool shapeKnown = false;
+  uint64_t shapeStamp = 0;
+  uint64_t shapeSerial = 0;
+  glm::vec3 shapeCenter{0.0f};
+  glm::vec3 shapeSize{0.0f};  // the box size, or the radius in x
 };
 
 // An oriented box: `center` and `size` in the object's local space, turned and
 // scaled with the object.
 class BoxCollider : public Collider {
  public:
+  BoxCollider() : Collider(Kind::Box) {}
   glm::vec3 size{1.0f};
   static void Reflect(TypeBuilder<BoxCollider>& b);
 };
@@ -38,6 +73,7 @@ class BoxCollider : public Collider {
 // A sphere of `radius` (scaled by the object's largest scale axis).
 class SphereCollider : public Collider {
  public:
+  SphereCollider() : Collider(Kind::Sphere) {}
   float radius = 0.5f;
   static void Reflect(TypeBuilder<SphereCollider>& b);
 };

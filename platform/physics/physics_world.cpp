@@ -11,41 +11,16 @@
 namespace ml {
 namespace {
 
-struct Shape {
-  bool box = true;
-  WorldBox b;
-  WorldSphere s;
-  Aabb bounds;
-};
+using Shape = Collider::Shape;
 
-Shape ShapeOf(Collider& c) {
-  Shape out;
-  const SceneObject& o = c.Owner();
-  const glm::vec3 scale = glm::abs(o.LossyScale());
-  const glm::vec3 center = glm::vec3(o.WorldMatrix() * glm::vec4(c.center, 1.0f));
-  if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
-    out.b.center = center;
-    out.b.rotation = o.Rotation();
-    out.b.halfExtents = glm::abs(box->size) * 0.5f * scale;
-    out.bounds = BoundsOf(out.b);
-  } else if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
-    out.box = false;
-    out.s.center = center;
-    out.s.radius = std::fabs(sphere->radius) * std::max(scale.x, std::max(scale.y, scale.z));
-    out.bounds = BoundsOf(out.s);
-  } else {
-    out.b.center = center;
-    out.b.halfExtents = glm::vec3(0.0f);
-    out.bounds = BoundsOf(out.b);
-  }
-  return out;
-}
-
+// A point is a box of no size.
 bool ShapesOverlap(const Shape& a, const Shape& b) {
-  if (a.box && b.box) return Overlaps(a.b, b.b);
-  if (a.box) return Overlaps(a.b, b.s);
-  if (b.box) return Overlaps(b.b, a.s);
-  return Overlaps(a.s, b.s);
+  const bool aBox = a.kind != Collider::Kind::Sphere;
+  const bool bBox = b.kind != Collider::Kind::Sphere;
+  if (aBox && bBox) return Overlaps(a.box, b.box);
+  if (aBox) return Overlaps(a.box, b.sphere);
+  if (bBox) return Overlaps(b.box, a.sphere);
+  return Overlaps(a.sphere, b.sphere);
 }
 
 uint64_t Key(const Collider& c) { return (static_cast<uint64_t>(c.Slot()) << 32) | c.Generation(); }
@@ -70,52 +45,58 @@ void Deliver(SceneObject* to, Collider* self, Collider* other) {
 
 }  // namespace
 
-void PhysicsWorld::Add(Collider& collider) {
-  for (const Ref<Collider>& c : colliders)
-    if (c.Get() == &collider) return;
-  colliders.emplace_back(&collider);
-}
+void PhysicsWorld::Add(Collider& collider) { colliders.Add(collider); }
 
-void PhysicsWorld::Remove(Collider& collider) {
-  colliders.erase(std::remove_if(colliders.begin(), colliders.end(),
-                                 [&](const Ref<Collider>& c) { return !c || c.Get() == &collider; }),
-                  colliders.end());
-}
+void PhysicsWorld::Remove(Collider& collider) { colliders.Remove(collider); }
 
 void PhysicsWorld::SceneUnloaded(Engine&) {
-  colliders.erase(std::remove_if(colliders.begin(), colliders.end(), [](const Ref<Collider>& c) { return !c; }),
-                  colliders.end());
+  colliders.Squeeze(true);
   touching.clear();
+  ++pass;  // survivors' pairs are tested afresh, as nothing is touching any more
 }
 
 // Each pair that overlaps now and did not at the previous phase is an entry; at
 // least one of the two must be a trigger. Entries are raised in a fixed order
 // (registration order of the colliders), on both objects.
 void PhysicsWorld::Contacts(Engine&) {
-  colliders.erase(std::remove_if(colliders.begin(), colliders.end(),
-                                 [](const Ref<Collider>& c) { return !c || !c->IsActiveAndEnabled(); }),
-                  colliders.end());
-  std::vector<Shape> shapes;
-  shapes.reserve(colliders.size());
+  // Places on the list are the broad phase's ids: they rise in joining order, so pairs
+  // (sorted by id) come in the order of registration.
+  colliders.Squeeze();
+  const std::vector<Ref<Collider>>& list = colliders.Entries();
+  ++pass;
   broadPhase.Clear();
-  for (uint32_t i = 0; i < colliders.size(); ++i) {
-    shapes.push_back(ShapeOf(*colliders[i].Get()));
-    broadPhase.Add(i, shapes.back().bounds, colliders[i]->isTrigger ? PairRole::Active : PairRole::Passive);
+  // Same shape as in the last pass, which it took part in: its pairs overlap now as
+  // they did then, and the exact test is not needed again.
+  unchanged.assign(list.size(), 0);
+  for (uint32_t i = 0; i < list.size(); ++i) {
+    Collider* c = list[i].Get();
+    if (!c || !c->IsActiveAndEnabled()) continue;
+    const Shape& shape = c->WorldShape();
+    unchanged[i] = c->contactsPass + 1 == pass && c->contactsShape == c->ShapeSerial();
+    c->contactsPass = pass;
+    c->contactsShape = c->ShapeSerial();
+    broadPhase.Add(i, shape.bounds, c->isTrigger ? PairRole::Active : PairRole::Passive);
   }
   broadPhase.FindPairs(pairs);
 
-  std::set<PairKey> now;
-  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entries;
+  now.clear();
+  entries.clear();
   for (const auto& [ia, ib] : pairs) {
-    Collider* a = colliders[ia].Get();
-    Collider* b = colliders[ib].Get();
+    Collider* a = list[ia].Get();
+    Collider* b = list[ib].Get();
     if (!a || !b || a->OwnerPtr() == b->OwnerPtr()) continue;
     if (!a->isTrigger && !b->isTrigger) continue;
-    if (!ShapesOverlap(shapes[ia], shapes[ib])) continue;
     const PairKey key = std::minmax(Key(*a), Key(*b));
-    now.insert(key);
-    if (!touching.count(key)) entries.emplace_back(a, b);
+    const bool wasTouching = std::binary_search(touching.begin(), touching.end(), key);
+    if (unchanged[ia] && unchanged[ib]) {
+      if (wasTouching) now.push_back(key);
+      continue;
+    }
+    if (!ShapesOverlap(a->WorldShape(), b->WorldShape())) continue;
+    now.push_back(key);
+    if (!wasTouching) entries.emplace_back(a, b);
   }
+  std::sort(now.begin(), now.end());
   touching.swap(now);
 
   for (auto& [ra, rb] : entries) {
@@ -135,13 +116,14 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
   std::optional<RaycastHit> best;
   if (glm::dot(direction, direction) < 1e-12f || !(maxDistance >= 0.0f)) return best;
   Ray ray{origin, direction};
-  for (const Ref<Collider>& r : colliders) {
+  for (const Ref<Collider>& r : colliders.Entries()) {
     Collider* c = r.Get();
     if (!c || !c->IsActiveAndEnabled() || (!includeTriggers && c->isTrigger)) continue;
-    const Shape shape = ShapeOf(*c);
+    const Shape& shape = c->WorldShape();
     const float limit = best ? best->distance : maxDistance;
     if (!::ml::Raycast(ray, shape.bounds, limit)) continue;
-    std::optional<float> d = shape.box ? ::ml::Raycast(ray, shape.b, limit) : ::ml::Raycast(ray, shape.s, limit);
+    std::optional<float> d = shape.kind != Collider::Kind::Sphere ? ::ml::Raycast(ray, shape.box, limit)
+                                                                  : ::ml::Raycast(ray, shape.sphere, limit);
     if (d && (!best || *d < best->distance)) {
       RaycastHit hit;
       hit.collider = c;

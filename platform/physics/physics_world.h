@@ -3,14 +3,15 @@
 #pragma once
 
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/object/engine.h"
+#include "platform/object/slot_list.h"
 #include "platform/physics/broad_phase.h"
+#include "platform/physics/collider.h"
 
 namespace ml {
 
@@ -39,12 +40,16 @@ class PhysicsWorld : public EngineService {
   // Colliders join when they become enabled on an active object and leave when not.
   void Add(Collider& collider);
   void Remove(Collider& collider);
-  size_t ColliderCount() const { return colliders.size(); }
+  size_t ColliderCount() const { return colliders.Live(); }
 
  private:
   using PairKey = std::pair<uint64_t, uint64_t>;  // (slot << 32 | generation) of both colliders, ordered
-  std::vector<Ref<Collider>> colliders;
-  std::set<PairKey> touching;  // pairs overlapping at the last contacts phase
+  SlotList<Collider, &Collider::worldSlot> colliders;
+  std::vector<PairKey> touching;  // pairs overlapping at the last contacts phase, sorted
+  std::vector<PairKey> now;
+  uint64_t pass = 0;  // contacts passes so far
+  std::vector<uint8_t> unchanged;  // by list place, this pass
+  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entries;
   BroadPhase broadPhase;
   std::vector<std::pair<uint32_t, uint32_t>> pairs;
 };

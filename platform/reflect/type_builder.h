@@ -117,11 +117,25 @@ class TypeBuilder {
   TypeInfo& info;
 };
 
+// Whether T has its own OnFrame / OnLateFrame over those of Base: the member's class
+// differs when T or a class between the two declares it. Behaviours that do not are
+// never visited by that pass.
+template <class T, class Base>
+void NoteFrameHooks(TypeInfo& info) {
+  if constexpr (requires { &Base::OnFrame; }) {
+    info.runsFrame = (info.base && info.base->runsFrame) ||
+                     !std::is_same_v<decltype(&T::OnFrame), decltype(&Base::OnFrame)>;
+    info.runsLate = (info.base && info.base->runsLate) ||
+                    !std::is_same_v<decltype(&T::OnLateFrame), decltype(&Base::OnLateFrame)>;
+  }
+}
+
 template <class T, class Base>
 void TypeRegistry::AddAbstract(const char* name) {
   static_assert(std::is_base_of_v<Base, T>, "register the real base class");
   if (Find(typeid(T))) return;
   TypeInfo& info = NewType(name, typeid(T), typeid(Base));
+  NoteFrameHooks<T, Base>(info);
   TypeBuilder<T> builder(info);
   T::Reflect(builder);
 }
@@ -131,6 +145,7 @@ void TypeRegistry::Add(const char* name) {
   static_assert(std::is_base_of_v<Base, T>, "register the real base class");
   if (Find(typeid(T))) return;
   TypeInfo& info = NewType(name, typeid(T), typeid(Base));
+  NoteFrameHooks<T, Base>(info);
   info.create = [](SceneObject&) -> Component* { return new T(); };
   TypeBuilder<T> builder(info);
   T::Reflect(builder);

@@ -2,6 +2,7 @@
 // Licensed under the MIT licence; see LICENSE.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <typeindex>
@@ -38,6 +39,9 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
   std::function<Component*(SceneObject&)> create;  // empty for abstract classes
+  size_t id = 0;           // the registry's number for it: 0, 1, 2, ... in registration order
+  bool runsFrame = false;  // a behaviour class that overrides OnFrame (itself or a base)
+  bool runsLate = false;   // likewise OnLateFrame
 
   // Searches this class, then its bases.
   const FieldInfo* FindField(const std::string& fieldName) const;

@@ -41,6 +41,7 @@ TypeInfo& TypeRegistry::AddRoot(const char* name, std::type_index type) {
   auto info = std::make_unique<TypeInfo>();
   info->name = name;
   info->type = type;
+  info->id = types.size();
   TypeInfo& ref = *info;
   types.push_back(std::move(info));
   byName[name] = &ref;

@@ -5,7 +5,6 @@
 #include <climits>
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/object/scene_object.h"
 #include "platform/ui/ui_layout.h"
@@ -88,16 +87,13 @@ void UiSystem::Layout(Engine& engine) {
     if (!nested) roots.push_back(c);
   }
   // Back to front: lower sortOrder first, equal ones in scene order.
-  std::unordered_map<const SceneObject*, size_t> sceneOrder;
-  for (Canvas* c : roots) sceneOrder[c->OwnerPtr()] = 0;
-  const auto& objects = engine.Objects();
-  for (size_t i = 0; i < objects.size(); ++i)
-    if (auto it = sceneOrder.find(objects[i].get()); it != sceneOrder.end()) it->second = i;
-  std::stable_sort(roots.begin(), roots.end(), [&sceneOrder](const Canvas* a, const Canvas* b) {
+  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
     if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
-    return sceneOrder[a->OwnerPtr()] < sceneOrder[b->OwnerPtr()];
+    return a->Owner().SceneOrder() < b->Owner().SceneOrder();
   });
   LayOutCanvases(roots, engine.screenWidth, engine.screenHeight, engine.safeInsets, visible);
+  laidOut = {engine.time.frame, SceneObject::ChangeStamp(), engine.screenWidth, engine.screenHeight,
+             engine.safeInsets};
 }
 
 void UiSystem::ForceLayout(Engine& engine) { Layout(engine); }
@@ -114,7 +110,11 @@ SceneObject* UiSystem::HitOnLayout(const glm::vec2& position) const {
 }
 
 std::vector<SceneObject*> UiSystem::DrawOrder(Engine& engine) {
-  Layout(engine);
+  // Drawing follows the frame's own layout (made after the late pass) unless the end of
+  // the frame changed the scene: the layout is made once a frame.
+  const LayoutStamp now{engine.time.frame, SceneObject::ChangeStamp(), engine.screenWidth, engine.screenHeight,
+                        engine.safeInsets};
+  if (!(now == laidOut)) Layout(engine);
   return visible;
 }
 

@@ -95,6 +95,16 @@ class UiSystem : public EngineService {
   std::vector<Canvas*> canvases;
   std::vector<PointerEvent> queue;
   std::map<int, PointerState> pointers;
+  // What the last layout was made from.
+  struct LayoutStamp {
+    uint64_t frame = ~uint64_t{0};
+    uint64_t change = 0;
+    int width = 0;
+    int height = 0;
+    glm::vec4 insets{0.0f};
+    bool operator==(const LayoutStamp&) const = default;
+  };
+  LayoutStamp laidOut;
   int presses = 0;
 };
 
