@@ -72,6 +72,19 @@ def path_length(points):
     return sum(math.dist(a, b) for a, b in zip(points, points[1:]))
 
 
+def boarding_paths():
+    """Each boarding rider's footpath on a platform to the right: (start, points relative to it)."""
+    out = []
+    for (x, z), zb in zip(WAITING[:BOARDING_RIDERS], BOARD_Z):
+        out.append(((x, 1.0, z), [(0, 0, 0), (EDGE_X - x, 0, zb + 1.4 - z), (BOARD_X - x, 0, zb - z)]))
+    return out
+
+
+def boarding_seconds():
+    """How long the longest boarding walk takes at walking speed."""
+    return max(path_length(pts) for _, pts in boarding_paths()) / RIDER_WALK
+
+
 def passenger_stop(level, k, s, spline, clearance):
     """The PassengerStop object of station `k`: at the stopper, its children in the stopper's frame."""
     tag = f"{level['n']:02d}"
@@ -79,9 +92,9 @@ def passenger_stop(level, k, s, spline, clearance):
     stem = f"{tag}_{k + 1}"
     seed = level["seed"] * 31 + k * 7
     boarding, board_refs = [], []
-    for i, ((x, z), zb) in enumerate(zip(WAITING[:BOARDING_RIDERS], BOARD_Z)):
-        start = (side * x, 1.0, z)
-        pts = [(0, 0, 0), (side * (EDGE_X - x), 0, zb + 1.4 - z), (side * (BOARD_X - x), 0, zb - z)]
+    for i, (start, pts) in enumerate(boarding_paths()):
+        start = (side * start[0], start[1], start[2])
+        pts = [(side * p[0], p[1], p[2]) for p in pts]
         if path_length(pts) > WALK_LIMIT:
             raise DataError(f"a boarding rider's walk of {path_length(pts):.1f} units would outlast the hold")
         name = f"Board_{stem}_{i + 1}"
