@@ -121,8 +121,25 @@ def image(color, sprite=None, **kw):
     return c
 
 
+def luminance(color):
+    """WCAG relative luminance of "#rrggbb[aa]"."""
+    def linear(c):
+        c /= 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (int(color[i:i + 2], 16) for i in (1, 3, 5))
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b)
+
+
+HALO_DARK, HALO_LIGHT = NIGHT + "f0", "#ffffffe6"
+
+
+def halo(color):
+    """The outline that sets a label apart from any world behind it: dark round light ink, light round dark."""
+    return HALO_DARK if luminance(color) > 0.18 else HALO_LIGHT
+
+
 def text(value, size, color=INK, align=1):
-    t = comp("Text", text=value, fontSize=size, color=color)
+    t = comp("Text", text=value, fontSize=size, color=color, outline=halo(color))
     if align != 1:
         t["alignment"] = align
     return t
