@@ -402,7 +402,7 @@ def stop_ring():
                                    seconds=f"{ring}/Plate/Seconds")], children=[
         obj("Plate", active=False, components=[fill(False), image(NIGHT + "d8", "dots/dot_filled")], children=[
             picture("RingBack", "rings/ring_back", fill(False)),
-            obj("Ring", components=[fill(False), image(GREEN, "rings/ring_full", fillMethod=2, fillAmount=1)]),
+            obj("Ring", components=[fill(False), image("#6fe3c1", "rings/ring_full", fillMethod=2, fillAmount=1)]),
             label("Seconds", "6", rect((0.5, 0.42), size=(110, 70), hit=False), 60, INK),
             label("Caption", "BOARDING", rect((0.5, 0.72), size=(130, 28), hit=False), 24, INK_DIM),
         ]),
