@@ -9,6 +9,7 @@ fields), so they cost no objects and no draws of their own; they stay clear of t
 roads, the stations with their sidings and the terminus (`clear`)."""
 
 from .geometry import add, mul, right, seg_distance_2d
+from .halts import PLATFORM_FROM, PLATFORM_TO
 from .models import mirror_x, model, part
 from .scene import comp, n3, obj, rot, v3
 
@@ -103,6 +104,8 @@ def line_side_style(level, trains, finish_d, level_trains):
     clear = [[n3(c["d"] - CROSSING_CLEAR), n3(c["d"] + CROSSING_CLEAR)] for c in level["crossings"]]
     for st in level["stations"]:
         a, b = siding_span(st)
+        # The platform with its ramps, the siding and the footbridge.
+        a, b = min(a, st["stop_d"] + PLATFORM_FROM - 5.0), max(b, st["stop_d"] + PLATFORM_TO + 5.0)
         clear.append([n3(a - 10.0), n3(b + 10.0)])
     clear.append([n3(finish_d + TERMINUS[0]), n3(finish_d + TERMINUS[1])])
     out = {"poles": "catenary" if electric else "telegraph", "poleSpacing": 45 if electric else 40,
