@@ -90,7 +90,7 @@ class SceneRenderer {
   };
   const ModelParts* ModelMesh(const Model& model);
   const MeshData* PrimitiveData(const std::string& name);
-  const std::vector<CellMesh>& PathMeshFor(const Component& owner, uint64_t signature, uint64_t frame,
+  const std::vector<CellMesh>& PathMeshFor(const void* owner, uint64_t signature, uint64_t frame,
                                            const std::function<void(MeshData&)>& build, float cellSize);
   static void Release(PathMesh& mesh);
   void DrawMesh(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color);
@@ -120,7 +120,7 @@ class SceneRenderer {
   std::set<std::string> unknownPrimitives;
   // Models live as long as the asset store, which outlives the renderer's frames.
   std::unordered_map<const Model*, ModelParts> models;
-  std::unordered_map<const Component*, PathMesh> pathMeshes;
+  std::unordered_map<const void*, PathMesh> pathMeshes;  // by the component (or part of one) drawn
   // Scenery that stands still, merged per cell, and each cell's mesh on the GPU.
   StaticBatch scenery, sceneryGlass;
   struct SceneryMesh {
