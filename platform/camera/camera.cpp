@@ -64,10 +64,41 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
 
 Camera* Camera::Main() {
   if (!Engine::HasCurrent()) return nullptr;
+  Engine& engine = Engine::Current();
+  CameraList* list = engine.Service<CameraList>();
+  if (!list) {
+    Camera* best = nullptr;
+    for (Camera* c : engine.FindComponents<Camera>())
+      if (c->Enabled() && (!best || c->depth > best->depth)) best = c;
+    return best;
+  }
+  // The highest depth; on a tie the first in the scene, as a walk over the objects finds it.
+  const auto before = [](const Camera* a, const Camera* b) {
+    if (&a->Owner() != &b->Owner()) return a->Owner().SceneOrder() < b->Owner().SceneOrder();
+    for (const auto& c : a->Owner().Components()) {
+      if (c.get() == a) return true;
+      if (c.get() == b) return false;
+    }
+    return false;
+  };
   Camera* best = nullptr;
-  for (Camera* c : Engine::Current().FindComponents<Camera>())
-    if (c->Enabled() && (!best || c->depth > best->depth)) best = c;
+  list->cameras.Squeeze();
+  for (const Ref<Camera>& r : list->cameras.Entries()) {
+    Camera* c = r.Get();
+    if (!c || !c->IsActiveAndEnabled()) continue;
+    if (!best || c->depth > best->depth || (c->depth == best->depth && before(c, best))) best = c;
+  }
   return best;
+}
+
+void Camera::OnActivate() {
+  if (Engine::HasCurrent())
+    if (CameraList* list = Engine::Current().Service<CameraList>()) list->cameras.Add(*this);
+}
+
+void Camera::OnDeactivate() {
+  if (Engine::HasCurrent())
+    if (CameraList* list = Engine::Current().Service<CameraList>()) list->cameras.Remove(*this);
 }
 
 void Camera::Reflect(TypeBuilder<Camera>& b) {

@@ -7,6 +7,8 @@
 #include <glm/glm.hpp>
 
 #include "platform/object/behaviour.h"
+#include "platform/object/engine.h"
+#include "platform/object/slot_list.h"
 #include "platform/object/object.h"
 
 namespace ml {
@@ -35,9 +37,21 @@ class Camera : public Component {
   // back to usable ones (aspect 1, near 0.01, far beyond near).
   glm::mat4 ProjectionMatrix(float aspect) const;
 
-  // The camera that draws the frame, or null when none is active.
+  // The camera that draws the frame, or null when none is active. Chosen from the
+  // camera list (the engine's CameraList), not from every object.
   static Camera* Main();
+  void OnActivate() override;
+  void OnDeactivate() override;
   static void Reflect(TypeBuilder<Camera>& b);
+
+  int32_t listSlot = -1;  // place on the camera list, kept by the list
+};
+
+// The live cameras (enabled, on active objects), in the order they came alive.
+class CameraList : public EngineService {
+ public:
+  SlotList<Camera, &Camera::listSlot> cameras;
+  void SceneUnloaded(Engine&) override { cameras.Squeeze(true); }
 };
 
 // Keeps its object behind a target and above it, looking at it: `distance` (plus

@@ -8,8 +8,8 @@
 
 namespace ml {
 
-// Cameras and the waypoint circuit: scene helpers that need no service of their
-// own (the cameras move in their late frame, the circuit answers queries).
+// Cameras and the waypoint circuit: scene helpers; the cameras move in their late
+// frame and are listed by the camera list, the circuit answers queries.
 void RegisterCameraTypes(TypeRegistry& r) {
   r.Add<Camera, Component>("Camera");
   r.Add<FollowCamera, Behaviour>("FollowCamera");
@@ -17,6 +17,6 @@ void RegisterCameraTypes(TypeRegistry& r) {
   r.Add<WaypointCircuit, Component>("WaypointCircuit");
 }
 
-void AddCameraServices(Engine&) {}
+void AddCameraServices(Engine& engine) { engine.AddService<CameraList>(); }
 
 }  // namespace ml

@@ -69,7 +69,9 @@ void PhysicsWorld::Remove(Collider& collider) {
   const auto& list = colliders.Entries();
   if (slot >= 0 && static_cast<size_t>(slot) < list.size() && list[static_cast<size_t>(slot)].Get() == &collider) {
     const auto id = static_cast<uint32_t>(slot);
-    Unplace(id);
+    // Its cells keep the place until the next squeeze (an empty place reads as nothing),
+    // so a scene's colliders go without a grid search each; the short lists drop it now.
+    if (records[id].known && (records[id].large || !records[id].inGrid)) Unplace(id);
     // Its pairs end at the next contacts phase, unless it has come back by then: a
     // collider switched off and on within a frame goes on touching what it touched.
     leaving.emplace_back(id, &collider);
