@@ -44,6 +44,12 @@ struct MeshData {
 // False, leaving `out` empty, for any other name.
 bool BuildPrimitive(const std::string& name, MeshData& out);
 
+// Parts `mesh`'s triangles into those wholly opaque and those with a see-through
+// corner (alpha below 1: a soft shadow, a window), so that the opaque part can be
+// drawn with the depth written and only the rest blended. Triangles with a corner
+// that is not there are left out.
+void SplitSeeThrough(const MeshData& mesh, MeshData& opaque, MeshData& seeThrough);
+
 // How a track looks, in world units.
 struct TrackStyle {
   float gauge = 1.5f;  // between the rail centres
