@@ -23,6 +23,7 @@
 #include "platform/backend/glfw/desktop_input.h"
 #include "platform/backend/glfw/desktop_link_opener.h"
 #include "platform/backend/glfw/frame_stats.h"
+#include "platform/backend/glfw/startup_clock.h"
 #include "platform/backend/openal/openal_backend.h"
 #include "platform/log/log.h"
 #include "platform/object/engine.h"
@@ -149,6 +150,9 @@ bool WriteScreenshot(const std::string& path, int width, int height) {
 }  // namespace
 
 int RunDesktop(Engine& engine, const DesktopOptions& options) {
+  // Start-up, in steps: the engine and its start scene (before this call), the
+  // window and its GL context, the renderer, the first frame.
+  const double engineReadyMs = MillisecondsSinceStart();
   glfwSetErrorCallback([](int code, const char* text) {
     Log::Error("window: GLFW error " + std::to_string(code) + ": " + (text ? text : ""));
   });
@@ -200,9 +204,11 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   glfwSwapInterval(screenshot ? 0 : 1);
 
   int status = 0;
+  const double windowReadyMs = MillisecondsSinceStart();
   {
     SceneRenderer renderer;
     if (!renderer.Init(ReadFontBytes(engine))) Log::Error("renderer: some shaders did not build; parts are not drawn");
+    const double rendererReadyMs = MillisecondsSinceStart();
     DesktopInput input(engine);
     state.input = &input;
     glfwSetWindowUserPointer(window, &state);
@@ -288,6 +294,16 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
           break;
         }
         glfwSwapBuffers(window);
+        if (frames == 1) {
+          const double shownMs = MillisecondsSinceStart();
+          char line[200];
+          std::snprintf(line, sizeof line,
+                        "window: first frame shown %.0f ms after the program started (engine and start scene %.0f, "
+                        "window %.0f, renderer %.0f, first frame %.0f)",
+                        shownMs, engineReadyMs, windowReadyMs - engineReadyMs, rendererReadyMs - windowReadyMs,
+                        shownMs - rendererReadyMs);
+          Log::Info(line);
+        }
         if (!screenshot && now >= reportAt) {
           Log::Info("window: " + stats.Summary(fbWidth, fbHeight) + ", " + std::to_string(renderer.DrawCalls()) +
                     " draw calls, " + std::to_string(renderer.Triangles()) + " triangles");

@@ -6,10 +6,13 @@
 // storage after every write, and OpenAL sound started by the first tap.
 #include "platform/backend/web/web_app.h"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -79,7 +82,8 @@ std::vector<unsigned char> ReadFontBytes(const Engine& engine) {
 void FitCanvas(WebGame& game) {
   double cssW = 0.0, cssH = 0.0;
   emscripten_get_element_css_size(CanvasTarget, &cssW, &cssH);
-  const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, MaxPixelRatio);
+  const double cap = game.options.maxPixelRatio > 0.0 ? game.options.maxPixelRatio : MaxPixelRatio;
+  const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, cap);
   const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
   const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
   game.cssWidth = std::max(cssW, 1.0);
@@ -202,6 +206,12 @@ EM_BOOL OnAnimationFrame(double nowMs, void* data) {
   return EM_TRUE;
 }
 
+// One game per page, living as long as the page.
+WebGame& TheGame() {
+  static WebGame game;
+  return game;
+}
+
 }  // namespace
 
 bool LoadUiFontMetrics(const Engine& engine, FontMetrics& metrics) { return metrics.Load(ReadFontBytes(engine)); }
@@ -221,15 +231,17 @@ bool StartWeb(Engine& engine, const WebOptions& options) {
     return false;
   }
 
-  // One game per page, living as long as the page.
-  static WebGame game;
+  WebGame& game = TheGame();
   game.engine = &engine;
   game.options = options;
   game.options.speed = std::clamp(options.speed, 1, MaxSpeed);
   game.renderer = std::make_unique<SceneRenderer>();
   if (!game.renderer->Init(ReadFontBytes(engine))) Log::Error("renderer: some shaders did not build; parts are not drawn");
   game.input = std::make_unique<WebPointerInput>(engine);
-  game.draw = [](Engine& e) { game.renderer->Draw(e, game.width, game.height); };
+  game.draw = [](Engine& e) {
+    WebGame& g = TheGame();
+    g.renderer->Draw(e, g.width, g.height);
+  };
 
   if (AudioSystem* audio = engine.Service<AudioSystem>()) {
     // The browser holds the sound suspended until the first tap (the page resumes it).
@@ -255,10 +267,24 @@ bool StartWeb(Engine& engine, const WebOptions& options) {
   emscripten_set_webglcontextlost_callback(CanvasTarget, &game, EM_FALSE, OnContextLost);
 
   FitCanvas(game);
-  Log::Info("web: " + std::to_string(game.width) + "x" + std::to_string(game.height) + " pixels, speed " +
-            std::to_string(game.options.speed));
+  char ratioText[32];
+  std::snprintf(ratioText, sizeof ratioText, "%.2f", emscripten_get_device_pixel_ratio());
+  Log::Info("web: " + std::to_string(game.width) + "x" + std::to_string(game.height) + " pixels (device pixel ratio " +
+            ratioText + "), speed " + std::to_string(game.options.speed));
   emscripten_request_animation_frame_loop(OnAnimationFrame, &game);
   return true;
 }
 
 }  // namespace ml
+
+// For the page's benchmark: what the last frame drew and the game's heap, as
+// "draw calls, triangles, canvas width, height, heap bytes in use".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ml_web_frame_stats() {
+  static char text[128];
+  const ml::WebGame& game = ml::TheGame();
+  const struct mallinfo heap = mallinfo();
+  const unsigned inUse = static_cast<unsigned>(heap.uordblks) + static_cast<unsigned>(heap.hblkhd);
+  std::snprintf(text, sizeof text, "%d %lld %d %d %u", game.renderer ? game.renderer->DrawCalls() : 0,
+                game.renderer ? game.renderer->Triangles() : 0LL, game.width, game.height, inUse);
+  return text;
+}

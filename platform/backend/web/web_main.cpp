@@ -7,7 +7,9 @@
 //   ?seed=7           seed of the random source
 //   ?fresh            start with an empty store
 //   ?speed=4          engine frames per animation frame (fast-forward, 1..10)
+//   ?ratio=1.5        at most this many canvas pixels a CSS pixel (1..4; default the game's cap)
 #include <charconv>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -68,8 +70,15 @@ std::vector<std::string> QueryArguments(const std::string& query, ml::WebOptions
         ml::Log::Warning("web: page option speed=\"" + value + "\" is not a whole number from 1 to 10; ignored");
       else
         web.speed = speed;
+    } else if (name == "ratio") {
+      char* end = nullptr;
+      const double ratio = std::strtod(value.c_str(), &end);
+      if (value.empty() || end != value.c_str() + value.size() || !(ratio >= 1.0 && ratio <= 4.0))
+        ml::Log::Warning("web: page option ratio=\"" + value + "\" is not a number from 1 to 4; ignored");
+      else
+        web.maxPixelRatio = ratio;
     } else {
-      ml::Log::Warning("web: unknown page option \"" + name + "\" ignored (scene, seed, fresh, speed)");
+      ml::Log::Warning("web: unknown page option \"" + name + "\" ignored (scene, seed, fresh, speed, ratio)");
     }
   }
   return args;
