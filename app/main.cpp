@@ -40,9 +40,11 @@ int RunWindow(const ml::Options& options) {
 }
 constexpr int (*WindowRun)(const ml::Options&) = RunWindow;
 constexpr int (*LayoutCheckRun)(const ml::Options&) = ml::RunLayoutCheck;
+constexpr int (*ContrastProbeRun)(const ml::Options&) = ml::RunContrastProbe;
 #else
 constexpr int (*WindowRun)(const ml::Options&) = nullptr;
 constexpr int (*LayoutCheckRun)(const ml::Options&) = nullptr;
+constexpr int (*ContrastProbeRun)(const ml::Options&) = nullptr;
 #endif
 
 // Every mode, with its run function; null where this build does not have it yet.
@@ -60,6 +62,7 @@ constexpr ModeEntry Modes[] = {
     {ml::Mode::Autoplay, "--autoplay", ml::RunAutoplayMode},
     {ml::Mode::Validate, "--validate", ml::RunValidate},
     {ml::Mode::LayoutCheck, "--layout-check", LayoutCheckRun},
+    {ml::Mode::ContrastProbe, "--contrast-probe", ContrastProbeRun},
 };
 
 }  // namespace

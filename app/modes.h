@@ -29,5 +29,9 @@ int RunValidate(const Options& options);
 // prints the table of rules broken; status 1 when any (layout_check_mode.cpp; needs
 // the desktop build for its font, though it draws nothing).
 int RunLayoutCheck(const Options& options);
+// --contrast-probe FILE: reaches each state of FILE in the window and measures every
+// drawn label's and ring's contrast with what lies behind it; status 1 below 4.5:1
+// (contrast_probe_mode.cpp; needs the desktop build).
+int RunContrastProbe(const Options& options);
 
 }  // namespace ml

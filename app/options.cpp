@@ -107,6 +107,7 @@ std::vector<Flag> Flags() {
       {"--bench", false, boolean(&Options::bench)},
       {"--layout-check", true, text(&Options::layoutCheck, "a states file")},
       {"--state", true, text(&Options::layoutState, "a state's name")},
+      {"--contrast-probe", true, text(&Options::contrastProbe, "a states file")},
       {"--text-size", true, integer(&Options::textSize, 0, 3)},
   };
 }
@@ -125,14 +126,14 @@ bool CheckCombination(Options& o, std::string& error) {
   }
   const bool scriptShot = !o.script.empty() && !o.screenshot.empty();
   const int modes = (o.script.empty() ? 0 : 1) + (o.screenshot.empty() || scriptShot ? 0 : 1) + (o.autoplay ? 1 : 0) +
-                    (o.validate ? 1 : 0) + (o.layoutCheck.empty() ? 0 : 1);
+                    (o.validate ? 1 : 0) + (o.layoutCheck.empty() ? 0 : 1) + (o.contrastProbe.empty() ? 0 : 1);
   if (modes > 1) {
     error = "choose one of --script, --screenshot, --autoplay and --validate (--script may end in a --screenshot), or "
-            "--layout-check alone";
+            "--layout-check or --contrast-probe alone";
     return false;
   }
-  if (!o.layoutState.empty() && o.layoutCheck.empty()) {
-    error = "--state goes with --layout-check";
+  if (!o.layoutState.empty() && o.layoutCheck.empty() && o.contrastProbe.empty()) {
+    error = "--state goes with --layout-check or --contrast-probe";
     return false;
   }
   if (scriptShot && (o.headless || o.afterSeconds >= 0.0)) {
@@ -207,6 +208,7 @@ Mode ModeOf(const Options& o) {
   if (o.help) return Mode::Help;
   if (o.validate) return Mode::Validate;
   if (!o.layoutCheck.empty()) return Mode::LayoutCheck;
+  if (!o.contrastProbe.empty()) return Mode::ContrastProbe;
   if (!o.screenshot.empty()) return Mode::Screenshot;  // with or without a script
   if (!o.script.empty()) return Mode::Script;
   if (o.autoplay) return Mode::Autoplay;
@@ -248,6 +250,11 @@ Starts the game in a window on the start scene (build index 0).
                         script and check its screens' layout at every phone, tablet
                         and desktop shape; prints a table, exit status 1 on a fault;
                         --state NAME checks one state
+  --contrast-probe FILE reach each state of FILE (tests/contrast/chapters.json) in the
+                        window and measure the contrast of every label and ring of
+                        the screen against what is drawn behind it, there and over
+                        a white and a black world; exit status 1 below 4.5:1;
+                        --state NAME probes one state
   --text-size N         start with the player's text size N (0 normal .. 3 largest),
                         stored as the options panel would (the layout check at the
                         largest size: --layout-check FILE --text-size 3)

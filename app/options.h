@@ -33,10 +33,11 @@ struct Options {
   std::string layoutCheck;  // the states file of --layout-check
   std::string layoutState;  // --state: only this state of it
   int textSize = -1;        // --text-size: the player's text size step to start with (-1: as stored)
+  std::string contrastProbe;  // the states file of --contrast-probe
 };
 
 // The program's modes; Options picks exactly one.
-enum class Mode { Help, Window, Headless, Script, Screenshot, Autoplay, Validate, LayoutCheck };
+enum class Mode { Help, Window, Headless, Script, Screenshot, Autoplay, Validate, LayoutCheck, ContrastProbe };
 
 // Parses the arguments after the program name. False with `error` saying which
 // flag or value was wrong (the caller prints the usage and exits with status 2).

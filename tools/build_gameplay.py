@@ -118,6 +118,7 @@ from gameplay.roster import (read_scenery, read_trains, read_vehicles, scenery_t
 from gameplay.rules import CASH_POINT, CASH_TEMPLATE, DT, FIREWORK_TEMPLATE  # noqa: E402
 from gameplay.scenarios import crash_scenario, hud_scenario, run_scenario, trial_scenario  # noqa: E402
 from gameplay.scene import comp, dump, n3, obj  # noqa: E402
+from gameplay.contrast import contrast_states  # noqa: E402
 from gameplay.screens import screens  # noqa: E402
 from gameplay.stations import check_riders_fit  # noqa: E402
 
@@ -237,6 +238,7 @@ def generate():
     put("tests/scenarios/gameplay_level1.json", run_scenario(levels[1], trains))
     put("tests/scenarios/gameplay_crash_revive.json", crash_scenario(levels[1], trains))
     put("tests/scenarios/gameplay_hud.json", hud_scenario(levels[3], trains))
+    put("tests/contrast/chapters.json", contrast_states(levels))
     table = difficulty_table(levels)
     files["assets/levels/README.md"] = readme_with_table(table)
     return files, summary(levels, trains) + "\n\n" + table

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/ui/contrast_probe.h"
+
 namespace ml {
 
 class Engine;
@@ -26,6 +28,9 @@ struct DesktopOptions {
   // With `drive`: draw every frame it steps and log the time they took (frames
   // a second, CPU time a frame); else only the last is drawn, for the screenshot.
   bool drawEveryFrame = true;
+  // When set, in place of `drive`: it steps the engine, and `draw` draws the state
+  // the engine is in, with the parts asked for left out, and reads the frame back.
+  std::function<int(Engine&, const std::function<Frame(const FrameParts&)>& draw)> probe;
 };
 
 // Opens the window, plugs the renderer, input and sound into `engine` (set up, with

@@ -92,6 +92,7 @@ void Text::Reflect(TypeBuilder<Text>& b) {
       .Field("fontSize", &Text::fontSize)
       .Field("landscapeFontSize", &Text::landscapeFontSize)
       .Field("color", &Text::color)
+      .Field("outline", &Text::outline)
       .Field("alignment", &Text::alignment)
       .Field("font", &Text::font)
       .Op("SetText", &Text::SetText);

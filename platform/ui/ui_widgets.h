@@ -122,6 +122,9 @@ class Text : public Component {
     return Canvas::IsLandscape(width, height) && landscapeFontSize > 0.0f ? landscapeFontSize : fontSize;
   }
   glm::vec4 color{1.0f};
+  // A halo round every glyph, under it (clear: none): keeps a label legible over
+  // a world whose colours it cannot know.
+  glm::vec4 outline{0.0f};
   int alignment = 1;  // 0 left, 1 centre, 2 right
   const Font* font = nullptr;
   void SetText(const std::string& value) { text = value; }

@@ -11,6 +11,7 @@ from .geometry import *
 from .rules import *
 from .flock import flock
 from .scene import *
+from .halts import read_halt
 from .stations import build_station, check_stop_clear
 from .tutorial import lesson_holds, read_lessons, tutorial
 
@@ -29,7 +30,7 @@ def read_levels(trains, vehicles, scenery):
     r.keys({"chapters", "levels"})
     chapters = {}
     for cid, c in r.entries("chapters"):
-        c.keys({"title", "bend", "wave", "vehicles", "scenery", "look"})
+        c.keys({"title", "bend", "wave", "vehicles", "scenery", "look", "halt"})
         look = c.at("look")
         look.keys({"sky", "ground", "ballast", "sleeper", "rail", "road", "platform", "station", "roof", "sun",
                    "backdrop", "terrain"})
@@ -37,7 +38,7 @@ def read_levels(trains, vehicles, scenery):
         sun.keys({"color", "intensity", "ambient", "fogStart", "fogEnd", "rotation"})
         ch = {
             "id": cid, "title": c.text("title"), "bend": c.num("bend", lo=0, hi=80), "wave": c.num("wave", lo=100),
-            "vehicles": [], "scenery": [],
+            "vehicles": [], "scenery": [], "halt": read_halt(c),
             "look": {k: look.color(k) for k in ("sky", "ground", "ballast", "sleeper", "rail", "road", "platform",
                                                  "station", "roof")},
             "sun": {"color": sun.vec("color", 3), "intensity": sun.num("intensity", lo=0),
@@ -470,7 +471,7 @@ def place_scenery(level, spline, kinds, rng):
                 continue
             if any(seg_distance_2d(p, r["start"], r["end"]) < kind["radius"] + 6.0 for r in level["roads"]):
                 continue
-            if any(math.hypot(p[0] - st["centre"][0], p[2] - st["centre"][2]) < kind["radius"] + 30.0
+            if any(math.hypot(p[0] - st["centre"][0], p[2] - st["centre"][2]) < kind["radius"] + 60.0
                    for st in level["stations"]):
                 continue
             if math.hypot(p[0], p[2]) < kind["radius"] + 30.0:  # the finish gantry
@@ -493,6 +494,7 @@ def signal_post(name, x):
         return obj(lname, active=False, position=(lx, lens_y, lens_z), components=[
             mesh("sphere", (0.95, 0.95, 0.4), (0, 0, 0), "#ff2a1f"),
             mesh("sphere", (3.2, 3.2, 0.6), (0, 0, -0.1), "#ff3b2f55"),
+            comp("PaletteTint", role="danger"),  # the player's palette may light it another colour
         ])
     return obj(name, position=(x, 0, -5.2), children=[
         obj("Post", components=[
@@ -559,7 +561,7 @@ def build_level(level, trains, vehicles, kinds):
     stations = []
     for k, st in enumerate(level["stations"]):
         following = level["stations"][k + 1]["name"] if k + 1 < len(level["stations"]) else "the end of the line"
-        children.append(build_station(level, k, st, spline, look, following))
+        children.append(build_station(level, k, st, spline, look, following, trains))
         stations.append(st)
     # The trial level's lessons hold the train too.
     holds = lesson_holds(level) if level["lessons"] else []

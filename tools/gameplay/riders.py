@@ -6,23 +6,31 @@ A rider is a template moved along a footpath by a traffic point: the root carrie
 the tag ("Rider" boards and is removed by the train on contact, "RiderDest" got off
 and is removed by a drop-off end point), the path follower (parked at speed 0
 until the traffic point sets it walking at 3 units/s), an Animator whose
-"SetAnimInt" 1 is the walk (the body bobs), and a small trigger box the train and
-the end points meet."""
+"SetAnimInt" 1 is the walk (the body bobs and sways), and a small trigger box the
+train and the end points meet. The figure itself is one model (head, hair, body,
+arms, legs, shoes and what the rider carries), so a platform of riders costs one
+draw each."""
 
-from .scene import comp, mesh, obj
+from .models import mirror_x, model, part, shade
+from .scene import comp, obj
 
-# (name, shirt, trousers, skin, hair): one look per template, boarding and alighting alike.
+# (name, shirt, trousers, skin, hair, style): one look per template, boarding and alighting alike.
+# Styles: "coat" a long coat, "skirt" a skirt over bare legs, "cap" a cap, "bag" a shoulder bag,
+# "pack" a backpack. Shirts are bright so a rider stands out against any platform.
 OUTFITS = [
-    ("Red", "#d62828", "#264653", "#f1c27d", "#3b2a1a"),
-    ("Blue", "#277da1", "#3d405b", "#e0ac69", "#1b1b1b"),
-    ("Green", "#43aa8b", "#5c4033", "#c68642", "#2d2d2d"),
-    ("Yellow", "#f9c74f", "#33415c", "#ffdbac", "#a0522d"),
-    ("Purple", "#7b2cbf", "#2f3e46", "#8d5524", "#111111"),
-    ("Orange", "#f3722c", "#4a4e69", "#f1c27d", "#d4a373"),
+    ("Red", "#d62828", "#264653", "#f1c27d", "#3b2a1a", "bag"),
+    ("Blue", "#277da1", "#3d405b", "#e0ac69", "#1b1b1b", "cap"),
+    ("Green", "#43aa8b", "#5c4033", "#c68642", "#2d2d2d", "pack"),
+    ("Yellow", "#f9c74f", "#33415c", "#ffdbac", "#a0522d", "skirt"),
+    ("Purple", "#7b2cbf", "#2f3e46", "#8d5524", "#111111", "coat"),
+    ("Orange", "#f3722c", "#4a4e69", "#f1c27d", "#d4a373", "skirt"),
+    ("Pink", "#e56b9f", "#22333b", "#e0ac69", "#4a2c1d", "bag"),
+    ("Teal", "#168aad", "#6b4f3a", "#8d5524", "#151515", "cap"),
 ]
 
 BOARD = "board"
 ALIGHT = "alight"
+FIGURE_HEIGHT = 1.9  # head top above the feet: a grown-up beside a train about 4 units tall
 
 
 def rider_file(kind, index):
@@ -31,20 +39,48 @@ def rider_file(kind, index):
     return f"templates/riders/{kind}_{name}.json"
 
 
-def rider_template(kind, outfit):
-    name, shirt, trousers, skin, hair = outfit
-    body = obj("Body", components=[
-        mesh("box", (0.22, 0.8, 0.24), (-0.13, 0.4, 0), trousers),
-        mesh("box", (0.22, 0.8, 0.24), (0.13, 0.4, 0), trousers),
-        mesh("box", (0.56, 0.7, 0.32), (0, 1.15, 0), shirt),
-        mesh("box", (0.14, 0.6, 0.16), (-0.36, 1.15, 0), shirt),
-        mesh("box", (0.14, 0.6, 0.16), (0.36, 1.15, 0), shirt),
-        mesh("sphere", (0.36, 0.4, 0.36), (0, 1.7, 0), skin),
-        mesh("box", (0.38, 0.12, 0.38), (0, 1.88, -0.02), hair),
+def figure_parts(outfit):
+    """A standing figure facing +z (its walking direction), feet at y 0."""
+    _, shirt, trousers, skin, hair, style = outfit
+    shoes = "#1f1f1f"
+    legs = skin if style == "skirt" else trousers
+    parts = mirror_x([
+        part("box", (0.2, 0.1, 0.34), (0.12, 0.05, 0.04), shoes),
+        part("box", (0.19, 0.8, 0.22), (0.12, 0.5, 0), legs),
+        part("box", (0.13, 0.62, 0.16), (0.36, 1.18, 0), shirt),                  # arms
+        part("box", (0.11, 0.12, 0.12), (0.36, 0.82, 0), skin),                   # hands
     ])
+    parts += [
+        part("box", (0.5, 0.18, 0.26), (0, 0.9, 0), trousers if style != "skirt" else shirt),  # hips
+        part("box", (0.54, 0.62, 0.3), (0, 1.28, 0), shirt),                      # body
+        part("box", (0.14, 0.1, 0.14), (0, 1.62, 0), skin),                       # neck
+        part("sphere", (0.34, 0.38, 0.34), (0, 1.74, 0), skin, segments=10),      # head
+        part("sphere", (0.37, 0.22, 0.37), (0, 1.86, -0.02), hair, segments=10),  # hair
+    ]
+    if style == "skirt":
+        parts.append(part("box", (0.6, 0.42, 0.36), (0, 0.76, 0), shade(shirt, 0.75)))
+        parts.append(part("box", (0.4, 0.5, 0.12), (0, 1.62, -0.14), hair))      # long hair down the back
+    if style == "coat":
+        parts.append(part("box", (0.58, 0.72, 0.33), (0, 0.98, 0), shade(shirt, 0.8)))
+    if style == "cap":
+        parts.append(part("cylinder", (0.38, 0.1, 0.38), (0, 1.93, 0), shade(shirt, 0.7), segments=10))
+        parts.append(part("box", (0.3, 0.04, 0.2), (0, 1.9, 0.22), shade(shirt, 0.7)))
+    if style == "bag":
+        parts.append(part("box", (0.08, 0.72, 0.06), (0.12, 1.3, 0.16), "#3a2e28", rotate=(0, 0, 32)))
+        parts.append(part("box", (0.14, 0.32, 0.34), (-0.34, 0.95, 0), "#6b4226"))
+    if style == "pack":
+        parts.append(part("box", (0.44, 0.52, 0.2), (0, 1.3, -0.25), "#e9c46a"))
+    return parts
+
+
+def rider_template(kind, outfit):
+    name = outfit[0]
+    figure = model(f"models/riders/{name.lower()}.model.json", figure_parts(outfit),
+                   "Generated by tools/build_gameplay.py: a rider, feet at the origin, facing the way it walks.")
+    body = obj("Body", components=[figure])
     tag = "Rider" if kind == BOARD else "RiderDest"
     role = ("waits on the platform and walks into the train, which removes it on contact" if kind == BOARD
-            else "gets off and walks to the station door, where a drop-off end point removes it")
+            else "gets off and walks to the station's exit, where a drop-off end point removes it")
     return obj(f"{'Rider' if kind == BOARD else 'Passenger'}{name}", tag=tag, comment=(
         f"Generated by tools/build_gameplay.py. A rider figure who {role}. Parked (speed 0) until its traffic "
         "point sets \"SetAnimInt\" 1 and speed 3."),
@@ -52,7 +88,7 @@ def rider_template(kind, outfit):
             comp("PathFollower", speed=0, loopMode="none", orientToPath=True, heightOffset=0),
             comp("Animator", parameters={"SetAnimInt": 0}, clips=[
                 {"name": "Wait", "parameter": "SetAnimInt", "value": 0, "duration": 1.6, "loop": True,
-                 "property": "rotation", "target": "Body", "from": [0, -4, 0], "to": [0, 4, 0]},
+                 "property": "rotation", "target": "Body", "from": [0, -6, 0], "to": [0, 6, 0]},
                 {"name": "Walk", "parameter": "SetAnimInt", "value": 1, "duration": 0.32, "loop": True,
                  "property": "position", "target": "Body", "from": [0, 0, 0], "to": [0, 0.12, 0]},
             ]),

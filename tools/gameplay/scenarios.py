@@ -5,6 +5,7 @@
 from .data import DataError
 from .rules import *
 from .scene import v3
+from .stations import boarding_seconds
 
 def expect(read, **cmp):
     e = {"read": read}
@@ -68,6 +69,14 @@ def talk_steps(level, k, timeout):
     ]
 
 
+def board_wait():
+    """Seconds from the train's arrival at the stopper until every boarding rider is on board: the longest walk
+    (which starts a little before the arrival) and a margin, well inside the hold."""
+    wait = round(boarding_seconds() + 0.5, 1)
+    assert wait < STOPPER_HOLD - 1.0, "the riders must board before the train leaves"
+    return wait
+
+
 def stop_arrival_steps(level, k, cash_before):
     """At the stopper of station `k`: the stop has picked, dropped and paid, once."""
     _, stop = stop_paths(level, k)
@@ -79,7 +88,7 @@ def stop_arrival_steps(level, k, cash_before):
         expect({"activeSelf": f"{stop}/ToDrop"}, equals=True),
         expect({"active": f"{stop}/Confetti"}, equals=True),
         expect({"active": f"{stop}/Sparkle"}, equals=True),
-        {"run": 3.0},
+        {"run": board_wait()},
         expect({"count": {"tag": "Rider"}}, equals=0, comment="every boarding rider walked into the train"),
         expect({"count": {"tag": "RiderDest"}}, equals=5, comment="five riders got off"),
         expect({"anim": {"tag": "RiderDest"}, "param": "SetAnimInt"}, equals=1, comment="walking away since 2 s"),
@@ -146,7 +155,7 @@ def run_scenario(level, trains):
                comment="the flock has passed its low point and called"),
         expect(field("currentSpeed", f"/Level_{tag}/Flock/Birds", "BetterWaypointFollower"), greater=9, less=21,
                comment="at one of its per-stretch speeds, or easing between them"),
-        {"run": 2.8},
+        {"run": round(STOPPER_HOLD - 0.2 - board_wait(), 1)},
         expect(player_field("brake"), equals=True),
         expect({"position": {"tag": "Player"}}, near=v3(stop_pos), tolerance=1.5, comment="held for 6 s"),
         {"run_until": {"read": player_field("brake"), "equals": False}, "timeout": 0.5},

@@ -8,23 +8,31 @@ Everything of one station hangs under `Station_NN_k`. The passenger stop
 stopper (x to the train's right, z along the track, y up):
 
     z (along the track, 0 at the stopper)
+    +10 .........  the footbridge with the station's name board, facing the train
+    +0.6 .. +5.8   nine boarding riders waiting ahead of the stopper (x = side * 3.9 .. 6.4),
+                   where the camera behind the engine sees them; each walks on its own
+                   footpath back along the platform edge into the engine's side
+                   (x = side * 1.0, z = -2.6 .. -9.8), the furthest ahead to the front
      0  ......... Stopper (the train's front stops at -1)
     -2  ......... PassengerStop trigger: first contact picks, drops and pays
-    -2.6 .. -11   nine boarding riders on the platform (x = side * 5.4 .. 6.3), each on its
-                  own footpath to the train's side (x = side * 1.0)
     -3.2 .. -10.8 five riders who get off (under ToDrop, inactive until the drop), each on
-                  a footpath from the train's side along the platform to the station door
-    -30           the drop-off end point (DropStopper) at the door
+                  a footpath from the train's side out and up the platform to the foot of
+                  the footbridge's stairs, the drop-off end point (DropStopper)
 
+Every walk is short enough to end inside the stopper's hold, and every waiting
+rider stands clear of the passenger stop's trigger.
 The train is at least SHORTEST_TRAIN long, so every boarding rider walks into it.
 The stop's trigger overlaps nothing else (it fires on any object entering it), and
 the talk triggers sit above the look-ahead ray (y 1), so they never hide traffic."""
 
+import math
+
 from .data import DataError
-from .geometry import add, mul, right
+from .geometry import add, forward, mul, right
+from .halts import NAME_SIZE, bridge_clearance, exit_point, halt_model
 from .riders import ALIGHT, BOARD, rider_file
 from .rules import *
-from .scene import collider_box, comp, mesh, obj, rot, v3
+from .scene import collider_box, comp, obj, rot, v3
 
 STOP_Z = -2.2              # centre of the passenger stop's trigger, before the stopper's
 TALK_BOX = (7, 4, TRIGGER_DEPTH)
@@ -50,32 +58,63 @@ def footpath(name, start, points, template):
     ])
 
 
-def passenger_stop(level, k, s, spline):
+# Where the nine boarding riders wait (x from the track on the platform's side, z from the
+# stopper) and where each boards the engine: the rows furthest ahead take the front doors.
+WAITING = [(3.9, 5.4), (5.1, 5.8), (6.3, 5.2), (4.3, 3.0), (5.5, 3.3), (6.4, 2.7), (3.9, 0.8), (5.0, 0.6),
+           (6.2, 1.0)]
+BOARD_Z = [-2.6 - i * 0.9 for i in range(9)]
+BOARD_X = 1.0          # inside the engine's side: the train meets the rider there
+EDGE_X = 2.9           # the walk turns here, on the platform's edge, before stepping in
+WALK_LIMIT = RIDER_WALK * (STOPPER_HOLD - 1.5)  # every boarding walk ends well inside the hold
+
+
+def path_length(points):
+    return sum(math.dist(a, b) for a, b in zip(points, points[1:]))
+
+
+def boarding_paths():
+    """Each boarding rider's footpath on a platform to the right: (start, points relative to it)."""
+    out = []
+    for (x, z), zb in zip(WAITING[:BOARDING_RIDERS], BOARD_Z):
+        out.append(((x, 1.0, z), [(0, 0, 0), (EDGE_X - x, 0, zb + 1.4 - z), (BOARD_X - x, 0, zb - z)]))
+    return out
+
+
+def boarding_seconds():
+    """How long the longest boarding walk takes at walking speed."""
+    return max(path_length(pts) for _, pts in boarding_paths()) / RIDER_WALK
+
+
+def passenger_stop(level, k, s, spline, clearance):
     """The PassengerStop object of station `k`: at the stopper, its children in the stopper's frame."""
     tag = f"{level['n']:02d}"
     side = 1 if s["side"] == "right" else -1
     stem = f"{tag}_{k + 1}"
     seed = level["seed"] * 31 + k * 7
     boarding, board_refs = [], []
-    for i in range(BOARDING_RIDERS):
-        z = -(2.6 + i * 1.05)
-        x0 = side * (5.4 if i % 2 == 0 else 6.3)
+    for i, (start, pts) in enumerate(boarding_paths()):
+        start = (side * start[0], start[1], start[2])
+        pts = [(side * p[0], p[1], p[2]) for p in pts]
+        if path_length(pts) > WALK_LIMIT:
+            raise DataError(f"a boarding rider's walk of {path_length(pts):.1f} units would outlast the hold")
         name = f"Board_{stem}_{i + 1}"
-        boarding.append(footpath(name, (x0, 1.0, z), [(0, 0, 0), (side * 1.0 - x0, 0, 0)],
-                                 rider_file(BOARD, seed + i)))
+        boarding.append(footpath(name, start, pts, rider_file(BOARD, seed + i)))
         board_refs.append(f"Riders/{name}")
     alighting, drop_refs = [], []
-    door = (side * 8.3, 1.0, -30.0)
+    ex, ez = exit_point(clearance)
+    door = (side * ex, 1.0, ez)
     for j in range(ALIGHTING_RIDERS):
         z = -(3.2 + j * 1.9)
         start = (side * 1.1, 1.0, z)
-        pts = [(0, 0, 0), (side * 3.5, 0, -0.8), (side * 4.3, 0, -22.0 - z), (door[0] - start[0], 0, door[2] - z)]
+        lane = 3.6 + 0.6 * j  # each keeps to its own line up the platform
+        pts = [(0, 0, 0), (side * (lane - 1.1), 0, -0.8), (side * (lane - 1.1), 0, ez - 1.5 - z),
+               (door[0] - start[0], 0, door[2] - z)]
         name = f"Alight_{stem}_{j + 1}"
         alighting.append(footpath(name, start, pts, rider_file(ALIGHT, seed + 3 + j)))
         drop_refs.append(f"ToDrop/{name}")
     return obj("PassengerStop", position=spline.point(s["stop_d"]), rotation=rot(s["heading"]), comment=(
         "The passenger stop: the train's front entering its trigger sets the nine boarding riders walking, shows "
-        "the five who get off (walking 2 s later to the drop-off at the door), plays both effects, pays the fare "
+        "the five who get off (walking 2 s later to the drop-off at the footbridge's stairs), plays both effects, pays the fare "
         "and sounds the horn; then its trigger is off."), components=[
         collider_box((7, 5, TRIGGER_DEPTH), (0, 2.5, STOP_Z), True),
         comp("PickDropManager", trf=board_refs, trfdropper=drop_refs, toDrop="ToDrop", particles1="Confetti",
@@ -124,7 +163,7 @@ def rider_talk(level, k, s, spline, next_name):
     return out
 
 
-def build_station(level, k, s, spline, look, next_name):
+def build_station(level, k, s, spline, look, next_name, trains):
     """Station `k` of the level; `s` gains stop_d, platform_d and centre."""
     L = level["length"]
     tag = f"{level['n']:02d}"
@@ -133,36 +172,30 @@ def build_station(level, k, s, spline, look, next_name):
     plat_d = stop_d - s["approach"]
     side = 1 if s["side"] == "right" else -1
     h = spline.heading(stop_d)
-    centre_d = stop_d - 30.0
-    centre = add(spline.point(centre_d), mul(right(h), side * 4.9))
+    centre_d = stop_d - 12.0
+    centre = add(spline.point(centre_d), mul(right(h), side * 5.0))
     s.update({"stop_d": stop_d, "platform_d": plat_d, "centre": centre, "heading": h})
-    building = add(spline.point(centre_d), mul(right(h), side * 13.0))
+    clearance = bridge_clearance(trains)
+    dressing, letters = halt_model(f"models/stations/station_{tag}_{k + 1}.model.json", s["name"], side,
+                                   level["chapter"]["halt"], look, clearance)
+    halt = level["chapter"]["halt"]
     stopper = obj("Stopper", tag="Stopper", position=spline.point(stop_d), rotation=rot(h),
                   components=[collider_box((7, 5, TRIGGER_DEPTH), (0, 2.5, 0), True)])
+    here = spline.point(stop_d)
     return obj(f"Station_{tag}_{k + 1}", comment=(
         f'Station "{s["name"]}": the approach slows the train, the stopper holds it 6 s, the passenger stop '
         "swaps riders and pays the fare."), children=[
         obj("Plateform", tag="Plateform", position=spline.point(plat_d), rotation=rot(h),
             components=[collider_box((7, 5, TRIGGER_DEPTH), (0, 2.5, 0), True)]),
         stopper,
-        obj("Platform", position=centre, rotation=rot(h), components=[
-            mesh("box", (4.0, 1.0, 72), (0, 0.5, 0), look["platform"]),
-            mesh("box", (0.3, 0.03, 72), (-side * 1.8, 1.01, 0), "#f4d35e"),
-            mesh("box", (0.2, 3.0, 0.2), (side * 0.8, 2.5, -8), "#6c757d"),
-            mesh("box", (0.2, 3.0, 0.2), (side * 0.8, 2.5, 8), "#6c757d"),
-            mesh("box", (2.6, 0.2, 20), (side * 0.4, 4.1, 0), look["roof"]),
-        ]),
-        obj("Building", position=building, rotation=rot(h), components=[
-            mesh("box", (9, 6, 18), (0, 3, 0), look["station"]),
-            mesh("box", (10, 1.2, 19), (0, 6.6, 0), look["roof"]),
-            mesh("box", (0.1, 2.4, 1.6), (-side * 4.52, 1.2, 0), "#3e2723"),
-        ]),
-        obj("Sign", position=add(building, (0, 9.2, 0)), rotation=rot(h),
-            components=[comp("TextMesh", text=s["name"], color="#ffffff", size=1.1)]),
-        obj("StopBoard", position=add(spline.point(stop_d), mul(right(h), side * 3.2)), rotation=rot(h),
-            components=[mesh("box", (0.15, 2.2, 0.15), (0, 1.1, 0), "#6c757d"),
-                        mesh("box", (0.9, 0.9, 0.08), (0, 2.4, 0), "#d62828")]),
-        passenger_stop(level, k, s, spline),
+        obj("Dressing", position=here, rotation=rot(h), comment=(
+            "Platform with its edge line and tactile strip, canopy, benches, lamps, building and the footbridge "
+            "that carries the name board: one model."), components=[dressing]),
+        obj("Sign", position=add(add(here, mul(right(h), side * letters[0])), add(mul(forward(h), letters[2]),
+                                                                                  (0, letters[1], 0))),
+            rotation=rot(h),
+            components=[comp("TextMesh", text=s["name"], color=halt["lettering"], size=NAME_SIZE)]),
+        passenger_stop(level, k, s, spline, clearance),
         obj("Talk", children=rider_talk(level, k, s, spline, next_name)),
     ])
 

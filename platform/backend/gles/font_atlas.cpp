@@ -12,7 +12,10 @@
 namespace ml {
 
 namespace {
-constexpr int GlyphRows = 512;  // atlas rows for glyphs
+constexpr int GlyphRows = 640;  // atlas rows for glyphs
+// Texels between packed glyphs: a haloed quad reaches HaloTexels past its glyph and
+// samples HaloTexels further, so two of them keep clear of the neighbour.
+constexpr int Padding = static_cast<int>(2.0f * FontAtlas::HaloTexels) + 2;
 constexpr int ExtraRows = 32;   // below them: the white block and the disc
 }  // namespace
 
@@ -30,7 +33,7 @@ bool FontAtlas::Build(const std::vector<unsigned char>& ttf, float bakedHeight) 
   stbtt_fontinfo info;
   if (!ttf.empty() && stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
     stbtt_pack_context pack;
-    if (stbtt_PackBegin(&pack, pixels.data(), width, GlyphRows, width, 1, nullptr)) {
+    if (stbtt_PackBegin(&pack, pixels.data(), width, GlyphRows, width, Padding, nullptr)) {
       const int ranges[][2] = {{32, 95}, {160, 96}};
       for (const auto& range : ranges) {
         std::vector<stbtt_packedchar> chars(static_cast<size_t>(range[1]));
@@ -94,7 +97,7 @@ float FontAtlas::Advance(uint32_t codepoint, float scale) const {
   return g ? g->advance * scale : pixelHeight * 0.3f * scale;
 }
 
-bool FontAtlas::Place(uint32_t codepoint, glm::vec2& pen, float scale, GlyphQuad& out) const {
+bool FontAtlas::Place(uint32_t codepoint, glm::vec2& pen, float scale, GlyphQuad& out, bool halo) const {
   const Glyph* g = Find(codepoint);
   if (!g) {
     pen.x += Advance(' ', scale);
@@ -105,6 +108,13 @@ bool FontAtlas::Place(uint32_t codepoint, glm::vec2& pen, float scale, GlyphQuad
   out.max = {pen.x + g->xoff2 * scale, pen.y + g->yoff2 * scale};
   out.uvMin = {g->x0 / w, g->y0 / h};
   out.uvMax = {g->x1 / w, g->y1 / h};
+  if (halo) {
+    const glm::vec2 grow(HaloTexels * scale), uvGrow(HaloTexels / w, HaloTexels / h);
+    out.min -= grow;
+    out.max += grow;
+    out.uvMin -= uvGrow;
+    out.uvMax += uvGrow;
+  }
   pen.x += g->advance * scale;
   return g->x1 > g->x0;
 }

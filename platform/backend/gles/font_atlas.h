@@ -26,6 +26,9 @@ struct GlyphQuad {
 // disc for particles. Text of any size scales the baked glyphs.
 class FontAtlas {
  public:
+  // The outline's reach round a glyph, in baked pixels (a tenth of the baked height);
+  // glyphs are packed this far apart, so a halo never takes in a neighbour.
+  static constexpr float HaloTexels = 4.5f;
   FontAtlas() = default;
   ~FontAtlas();
   FontAtlas(const FontAtlas&) = delete;
@@ -39,8 +42,9 @@ class FontAtlas {
 
   // Places `codepoint` at pen position `pen` (x on the baseline, y the baseline,
   // screen units, y down) at `scale` x the baked size and moves the pen on. False
-  // for a glyph the atlas lacks (the pen still moves by a space).
-  bool Place(uint32_t codepoint, glm::vec2& pen, float scale, GlyphQuad& out) const;
+  // for a glyph the atlas lacks (the pen still moves by a space). `halo` widens
+  // the quad by HaloTexels all round (screen units and uv alike), room for an outline.
+  bool Place(uint32_t codepoint, glm::vec2& pen, float scale, GlyphQuad& out, bool halo = false) const;
   float Advance(uint32_t codepoint, float scale) const;
   float BakedHeight() const { return pixelHeight; }
   // The metrics text is set by (valid while the atlas lives).
@@ -49,6 +53,7 @@ class FontAtlas {
   float Descent() const { return descent; }  // baked pixels below it (positive)
   glm::vec2 WhiteUv() const { return whiteUv; }
   glm::vec4 DiscUv() const { return discUv; }  // min.xy, max.xy
+  glm::vec2 Size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
 
  private:
   struct Glyph {

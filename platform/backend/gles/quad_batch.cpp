@@ -14,12 +14,15 @@ const char* VertexSource = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutline;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vOutline;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vOutline = aOutline;
   gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
@@ -46,6 +49,30 @@ void main() {
 }
 )";
 
+// Glyph coverage over a halo: the coverage spread by the halo's reach (the largest
+// of taps on two rings round the pixel), in the outline colour, under the glyph.
+// Only outlined text pays for the taps.
+const char* OutlinedFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vOutline;
+uniform sampler2D uTexture;
+uniform vec2 uHalo;  // the halo's reach in uv
+out vec4 fragColor;
+float at(vec2 d) { return texture(uTexture, vUv + d * uHalo).r; }
+void main() {
+  float c = texture(uTexture, vUv).r;
+  float h = max(max(at(vec2(1.0, 0.0)), at(vec2(-1.0, 0.0))), max(at(vec2(0.0, 1.0)), at(vec2(0.0, -1.0))));
+  h = max(h, max(max(at(vec2(0.7, 0.7)), at(vec2(-0.7, 0.7))), max(at(vec2(0.7, -0.7)), at(vec2(-0.7, -0.7)))));
+  h = max(h, max(max(at(vec2(0.5, 0.0)), at(vec2(-0.5, 0.0))), max(at(vec2(0.0, 0.5)), at(vec2(0.0, -0.5)))));
+  h = max(h, c);
+  float fa = vColor.a * c;
+  float ha = vOutline.a * clamp(h * 1.5, 0.0, 1.0) * (1.0 - fa);
+  fragColor = vec4(vColor.rgb * fa + vOutline.rgb * ha, fa + ha);
+}
+)";
+
 const char* ImageFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
@@ -66,13 +93,14 @@ QuadBatch::~QuadBatch() {
 }
 
 bool QuadBatch::Init() {
-  const char* sources[3] = {FlatFragment, CoverageFragment, ImageFragment};
-  const char* names[3] = {"batch flat", "batch coverage", "batch image"};
-  for (int k = 0; k < 3; ++k) {
+  const char* sources[Kinds] = {FlatFragment, CoverageFragment, ImageFragment, OutlinedFragment};
+  const char* names[Kinds] = {"batch flat", "batch coverage", "batch image", "batch outlined"};
+  for (int k = 0; k < Kinds; ++k) {
     if (!programs[k].Build(names[k], VertexSource, sources[k])) return false;
     matrixUniforms[k] = programs[k].Uniform("uMatrix");
     textureUniforms[k] = programs[k].Uniform("uTexture");
   }
+  haloUniform = programs[static_cast<int>(Kind::Outlined)].Uniform("uHalo");
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vbo);
   glBindVertexArray(vao);
@@ -83,6 +111,8 @@ bool QuadBatch::Init() {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, outline)));
   glBindVertexArray(0);
   return true;
 }
@@ -101,6 +131,15 @@ void QuadBatch::Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
                      const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color) {
   Use(Kind::Coverage);
   const Vertex va{a, uvMin, color}, vb{b, {uvMax.x, uvMin.y}, color}, vc{c, uvMax, color}, vd{d, {uvMin.x, uvMax.y}, color};
+  vertices.insert(vertices.end(), {va, vb, vc, va, vc, vd});
+}
+
+void QuadBatch::OutlinedQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
+                             const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color,
+                             const glm::vec4& outline) {
+  Use(Kind::Outlined);
+  const Vertex va{a, uvMin, color, outline}, vb{b, {uvMax.x, uvMin.y}, color, outline}, vc{c, uvMax, color, outline},
+      vd{d, {uvMin.x, uvMax.y}, color, outline};
   vertices.insert(vertices.end(), {va, vb, vc, va, vc, vd});
 }
 
@@ -167,6 +206,7 @@ int QuadBatch::Flush() {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, kind == Kind::Image && imageTexture ? imageTexture : texture);
   glUniform1i(textureUniforms[k], 0);
+  if (kind == Kind::Outlined) glUniform2fv(haloUniform, 1, glm::value_ptr(halo));
   glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   const size_t bytes = vertices.size() * sizeof(Vertex);

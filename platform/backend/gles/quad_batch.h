@@ -16,7 +16,7 @@ namespace ml {
 // one-channel texture, whose red channel is the coverage that scales the vertex
 // colour's alpha (glyphs, particles), and an RGBA image texture with
 // premultiplied alpha (sprites), whose colour the vertex colour multiplies; flat
-// quads (plain rectangles) sample neither. Colours are straight alpha; the batch
+// quads (plain rectangles) sample neither; outlined quads are glyphs over a halo. Colours are straight alpha; the batch
 // draws premultiplied, blending on its own (1, 1 - source alpha).
 // Each kind has its own small shader; changing the kind or the image texture
 // draws what was gathered first, so the order holds.
@@ -35,6 +35,10 @@ class QuadBatch {
             const glm::vec2& uvMax, const glm::vec4& color);
   void Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec2& uv,
                 const glm::vec4& color);
+  // As Quad, over a halo of `outline` round the coverage (reaching `SetHalo` in uv).
+  void OutlinedQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
+                    const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color, const glm::vec4& outline);
+  void SetHalo(const glm::vec2& uvReach) { halo = uvReach; }
   // One colour, no texture.
   void FlatQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, const glm::vec4& color);
   void FlatTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec4& color);
@@ -56,9 +60,11 @@ class QuadBatch {
     glm::vec3 position;
     glm::vec2 uv;
     glm::vec4 color;
+    glm::vec4 outline{0.0f};
   };
   // What the gathered vertices sample; a change of kind draws what came before.
-  enum class Kind { Flat = 0, Coverage = 1, Image = 2 };
+  enum class Kind { Flat = 0, Coverage = 1, Image = 2, Outlined = 3 };
+  static constexpr int Kinds = 4;
   void Use(Kind next);
   int Flush();
   Kind kind = Kind::Coverage;
@@ -68,9 +74,11 @@ class QuadBatch {
   GLuint imageTexture = 0;
   int drawn = 0;
   long long triangles = 0;
-  GlProgram programs[3];
-  GLint matrixUniforms[3] = {-1, -1, -1};
-  GLint textureUniforms[3] = {-1, -1, -1};
+  GlProgram programs[Kinds];
+  GLint matrixUniforms[Kinds] = {-1, -1, -1, -1};
+  GLint textureUniforms[Kinds] = {-1, -1, -1, -1};
+  GLint haloUniform = -1;
+  glm::vec2 halo{0.0f};
   GLuint vao = 0;
   GLuint vbo = 0;
   size_t capacity = 0;

@@ -386,9 +386,13 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? targetFbo : 0);
   glViewport(0, 0, offscreen ? w3 : width, offscreen ? h3 : height);
   glDepthMask(GL_TRUE);
-  glClearColor(0.1f, 0.11f, 0.13f, 1.0f);
+  if (probe.flatWorld) {
+    glClearColor(probe.worldColour.x, probe.worldColour.y, probe.worldColour.z, 1.0f);
+  } else {
+    glClearColor(0.1f, 0.11f, 0.13f, 1.0f);
+  }
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawWorld(engine, offscreen ? w3 : width, offscreen ? h3 : height);
+  if (!probe.flatWorld) DrawWorld(engine, offscreen ? w3 : width, offscreen ? h3 : height);
   if (offscreen) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -399,7 +403,9 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   glViewport(0, 0, width, height);
   DrawUi(engine, width, height);
 
-  // Meshes of paths that were not drawn this frame belong to objects that went.
+  // Meshes of paths that were not drawn this frame belong to objects that went
+  // (unless the world was left out).
+  if (probe.flatWorld) return;
   for (auto it = pathMeshes.begin(); it != pathMeshes.end();) {
     if (it->second.frame != frameCount) {
       Release(it->second);
@@ -661,17 +667,24 @@ void SceneRenderer::DrawEffects(Engine& engine, const glm::mat4& view, const glm
 }
 
 void SceneRenderer::DrawText(const std::string& text, const glm::vec4& rect, const glm::vec4& clip, float pixelSize,
-                             int alignment, const glm::vec4& color) {
+                             int alignment, glm::vec4 color, const glm::vec4& outline) {
   if (!font.HasGlyphs()) return;
+  if (probe.hideTextFill) color.w = 0.0f;
+  const bool halo = outline.w > 0.0f;
+  if (!halo && !(color.w > 0.0f)) return;
   const float grow = Engine::HasCurrent() ? Engine::Current().textScale : 1.0f;
   const TextSetting set = SetTextGrown(text, rect, pixelSize, grow, alignment, font.Metrics());
   for (const TextLine& l : set.lines) {
     glm::vec2 pen(l.x, l.baseline);
     for (size_t at = 0; at < l.text.size();) {
       GlyphQuad q;
-      if (!font.Place(NextCodepoint(l.text, at), pen, set.scale, q)) continue;
+      if (!font.Place(NextCodepoint(l.text, at), pen, set.scale, q, halo)) continue;
       if (!ClipRect(q.min, q.max, q.uvMin, q.uvMax, clip)) continue;
-      batch.Quad({q.min, 0}, {q.max.x, q.min.y, 0}, {q.max, 0}, {q.min.x, q.max.y, 0}, q.uvMin, q.uvMax, color);
+      if (halo)
+        batch.OutlinedQuad({q.min, 0}, {q.max.x, q.min.y, 0}, {q.max, 0}, {q.min.x, q.max.y, 0}, q.uvMin, q.uvMax,
+                           color, outline);
+      else
+        batch.Quad({q.min, 0}, {q.max.x, q.min.y, 0}, {q.max, 0}, {q.min.x, q.max.y, 0}, q.uvMin, q.uvMax, color);
     }
   }
 }
@@ -744,20 +757,28 @@ void SceneRenderer::DrawUi(Engine& engine, int width, int height) {
   glDisable(GL_DEPTH_TEST);
   batch.Begin(glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f),
               font.Texture());
+  batch.SetHalo(glm::vec2(FontAtlas::HaloTexels) / font.Size());
   for (SceneObject* o : ui->DrawOrder(engine)) {
     RectTransform* rt = NearestRect(o);
     if (!rt) continue;
     const glm::vec4 r = rt->screenRect;
+    const bool masking = probe.maskText || probe.maskRings;
     if (Image* image = o->GetComponent<Image>(); image && image->Enabled()) {
       glm::vec4 color = image->color;
       if (Button* button = o->GetComponent<Button>(); button && button->Enabled())
         color = Multiply(color, button->TintColor());
+      const bool ring = image->fillMethod == 2;
+      if (masking && color.w > 0.0f) color = glm::vec4(1.0f);
       // A clear image (a fader at rest) changes no pixel but costs a pass over
       // all it covers.
-      if (color.w > 0.0f) DrawImage(*image, r, rt->clipRect, color);
+      const bool hidden = ring ? probe.hideRings || (masking && !probe.maskRings) : masking;
+      if (color.w > 0.0f && !hidden) DrawImage(*image, r, rt->clipRect, color);
     }
-    if (Text* text = o->GetComponent<Text>(); text && text->Enabled())
-      DrawText(text->text, r, rt->clipRect, text->PixelSize(*rt, width, height), text->alignment, text->color);
+    if (Text* text = o->GetComponent<Text>(); text && text->Enabled() && (!masking || probe.maskText)) {
+      const bool white = probe.maskText && text->color.w > 0.0f;
+      DrawText(text->text, r, rt->clipRect, text->PixelSize(*rt, width, height), text->alignment,
+               white ? glm::vec4(1.0f) : text->color, white ? glm::vec4(0.0f) : text->outline);
+    }
   }
   drawCalls += batch.End();
   triangles += batch.Triangles();

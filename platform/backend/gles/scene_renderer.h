@@ -17,6 +17,7 @@
 #include "platform/backend/gles/gl_program.h"
 #include "platform/backend/gles/quad_batch.h"
 #include "platform/backend/gles/sprite_atlas.h"
+#include "platform/ui/contrast_probe.h"
 
 namespace ml {
 
@@ -57,6 +58,9 @@ class SceneRenderer {
   // Triangles sent in the last frame (in view, before the depth test).
   long long Triangles() const { return triangles; }
 
+  // Parts left out of the frames that follow (the contrast probe).
+  FrameParts probe;
+
  private:
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -87,7 +91,7 @@ class SceneRenderer {
   void DrawUi(Engine& engine, int width, int height);
   void DrawImage(const Image& image, const glm::vec4& rect, const glm::vec4& clip, const glm::vec4& color);
   void DrawText(const std::string& text, const glm::vec4& rect, const glm::vec4& clip, float pixelSize,
-                int alignment, const glm::vec4& color);
+                int alignment, glm::vec4 color, const glm::vec4& outline);
   bool EnsureTarget(int width, int height);
 
   GlProgram lit;

@@ -134,6 +134,22 @@ void InstallCallbacks(GLFWwindow* window) {
   });
 }
 
+Frame ReadFrame(int width, int height) {
+  Frame f;
+  f.width = width;
+  f.height = height;
+  std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  f.rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+  for (int y = 0; y < height; ++y)  // GL rows run bottom up
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < 3; ++c)
+        f.rgb[(static_cast<size_t>(y) * width + x) * 3 + c] =
+            pixels[(static_cast<size_t>(height - 1 - y) * width + x) * 4 + c];
+  return f;
+}
+
 bool WriteScreenshot(const std::string& path, int width, int height) {
   std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -246,7 +262,20 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
                 std::to_string(fbHeight) + ") after " + std::to_string(frames) + " frames");
     };
     FrameStats stats;
-    if (options.drive) {
+    if (options.probe) {
+      engine.draw = [&](Engine&) {
+        glfwPollEvents();
+        readSize();
+      };
+      readSize();
+      auto draw = [&](const FrameParts& parts) {
+        renderer.probe = parts;
+        renderer.Draw(engine, fbWidth, fbHeight);
+        renderer.probe = FrameParts();
+        return ReadFrame(fbWidth, fbHeight);
+      };
+      if (options.probe(engine, draw) != 0) status = 1;
+    } else if (options.drive) {
       // The driver steps the engine; each step ends in this call. The buffers swap
       // as the next frame starts, so the last frame stays readable for the picture.
       bool drawn = false;
