@@ -43,8 +43,9 @@ const level = Number(option('level', '1'));
 // How the browser draws: as the browser tests run it, no GPU (WebGL in SwiftShader);
 // --gl="FLAGS" for others.
 const glFlags = option('gl', '--disable-gpu --enable-unsafe-swiftshader').split(' ').filter(f => f);
-// The game's pixel-ratio cap in place of its own (?ratio=), for trying caps out.
+// The game's pixel-ratio caps in place of its own (?ratio=, ?world=), for trying them out.
 const cap = option('cap', '');
+const world = option('world', '');
 const [width, height] = option('size', '390x844').split('x').map(Number);
 if (!ratios.length || !qualities.length || !(seconds > 0) || !(width > 0) || !(height > 0))
   throw new Error('bad options: --ratios R,.. --quality Q,.. --seconds S --size WxH');
@@ -94,7 +95,7 @@ async function measure(ratio, quality) {
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', error => errors.push(error.message));
-    await page.goto(url + '?fresh' + (cap ? `&ratio=${cap}` : ''));
+    await page.goto(url + '?fresh' + (cap ? `&ratio=${cap}` : '') + (world ? `&world=${world}` : ''));
     await page.waitForFunction(() => window.mainline && window.mainline.firstFrameMs !== null, null, { timeout: 30000 });
     const firstFrameMs = await page.evaluate(() => window.mainline.firstFrameMs);
     const renderer = await page.evaluate(() => {

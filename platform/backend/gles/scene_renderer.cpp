@@ -323,11 +323,12 @@ void SceneRenderer::Release(PathMesh& m) {
   m.cells.clear();
 }
 
-const std::vector<SceneRenderer::CellMesh>& SceneRenderer::PathMeshFor(const Component& owner, uint64_t signature,
+const std::vector<SceneRenderer::CellMesh>& SceneRenderer::PathMeshFor(const Component& owner, int part,
+                                                                       uint64_t signature,
                                                                        uint64_t frame,
                                                                        const std::function<void(MeshData&)>& build,
                                                                        float cellSize) {
-  PathMesh& entry = pathMeshes[&owner];
+  PathMesh& entry = pathMeshes[{&owner, part}];
   if (entry.frame == 0 || entry.signature != signature) {
     Release(entry);
     MeshData data;
@@ -377,8 +378,9 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   drawCalls = 0;
   triangles = 0;
   ++frameCount;
+  batch.LimitNewPrograms(newProgramsPerFrame);
   if (width <= 0 || height <= 0) return;
-  const float scale = std::clamp(engine.quality.Current().renderScale, 0.25f, 1.0f);
+  const float scale = std::clamp(engine.quality.Current().renderScale * worldScale, 0.25f, 1.0f);
   const int w3 = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
   const int h3 = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
   const bool offscreen = (w3 != width || h3 != height) && EnsureTarget(w3, h3);
@@ -480,11 +482,12 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   // fogged ground's colour, so it is skipped with those out of view.
   float fogEnd = fog.y > fog.x ? fog.y : camera->farClip;
   if (quality.drawDistance > 0.0f) fogEnd = std::min(fogEnd, quality.drawDistance);
-  auto drawCells = [&](const std::vector<CellMesh>& cells) {
+  auto drawCells = [&](const std::vector<CellMesh>& cells, float reach) {
     for (const CellMesh& cell : cells)
-      if (frustum.Sees(cell.centre, cell.radius) && glm::length(cell.centre - cameraPos) - cell.radius < fogEnd)
+      if (frustum.Sees(cell.centre, cell.radius) && glm::length(cell.centre - cameraPos) - cell.radius < reach)
         DrawMesh(cell.mesh, identity, glm::vec4(1.0f));
   };
+  const float detailEnd = quality.detailDistance > 0.0f ? std::min(fogEnd, quality.detailDistance) : fogEnd;
   for (TrackRenderer* track : Live(engine, &DrawRegistry::tracks)) {
     Path* path = track->Enabled() ? track->Owner().GetComponent<Path>() : nullptr;
     if (!path) continue;
@@ -497,8 +500,10 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     s.Add(style.railColor);
     s.Add(style.sleeperColor);
     s.Add(style.ballastColor);
-    drawCells(PathMeshFor(*track, s.value, frameCount, [&](MeshData& d) { BuildTrack(curve, style, d); },
-                          PathCellSize));
+    drawCells(PathMeshFor(*track, 0, s.value, frameCount, [&](MeshData& d) { BuildTrackBed(curve, style, d); },
+                          PathCellSize), fogEnd);
+    drawCells(PathMeshFor(*track, 1, s.value, frameCount, [&](MeshData& d) { BuildSleepers(curve, style, d); },
+                          PathCellSize), detailEnd);
   }
   for (RoadRenderer* road : Live(engine, &DrawRegistry::roads)) {
     Path* path = road->Enabled() ? road->Owner().GetComponent<Path>() : nullptr;
@@ -510,9 +515,9 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     s.Add(road->color);
     s.Add(road->lineColor);
     const RoadRenderer& r = *road;
-    drawCells(PathMeshFor(*road, s.value, frameCount, [&](MeshData& d) {
+    drawCells(PathMeshFor(*road, 0, s.value, frameCount, [&](MeshData& d) {
       BuildRoad(curve, r.width, r.color, r.lineWidth, r.lineColor, r.lift, d);
-    }, PathCellSize));
+    }, PathCellSize), fogEnd);
   }
 
   struct Queued {
@@ -562,7 +567,7 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     if (track) AddCurve(s, track->Curve());
     for (const Ref<Path>& road : terrain->roads)
       if (Path* r = road.Get()) AddCurve(s, r->Curve());
-    const std::vector<CellMesh>& cells = PathMeshFor(*terrain, s.value, frameCount, [&](MeshData& d) {
+    const std::vector<CellMesh>& cells = PathMeshFor(*terrain, 0, s.value, frameCount, [&](MeshData& d) {
       std::vector<glm::vec3> flat, roads;
       if (track) Sample(track->Curve(), 8.0f, flat);
       for (const Ref<Path>& road : terrain->roads)
@@ -692,6 +697,8 @@ void SceneRenderer::DrawText(const std::string& text, const glm::vec4& rect, con
 void SceneRenderer::DrawImage(const Image& image, const glm::vec4& r, const glm::vec4& clip, const glm::vec4& color) {
   const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
   SpriteAtlas::Slot slot;
+  // A sprite waiting for its program is not uploaded yet either (the first frame's work).
+  if (image.sprite && !batch.Admits(QuadBatch::Kind::Image)) return;
   const bool textured = image.sprite && sprites.Find(*image.sprite, slot);
   if (textured) batch.SetImageTexture(slot.texture);
   const glm::vec2 origin(r.x, r.y), size(r.z, r.w);

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <GLES3/gl3.h>
@@ -53,6 +54,16 @@ class SceneRenderer {
   bool Init(const std::vector<unsigned char>& fontBytes);
   // Draws into the bound default framebuffer of `width` x `height` pixels.
   void Draw(Engine& engine, int width, int height);
+  // At most this many of the UI's programs not drawn with before are brought in a
+  // frame (-1, the default: all a frame needs). The window and the page set 1, so
+  // their first frame compiles only what it cannot do without and is shown sooner;
+  // what waits (text, pictures) follows within the next frames. Screenshots and
+  // tests keep -1, so every frame they draw is whole.
+  void SetNewProgramsPerFrame(int count) { newProgramsPerFrame = count; }
+  // The 3D world's resolution as a share of the screen's, before the quality
+  // level's render scale (1, the default: full). The page draws the world at one
+  // pixel a CSS pixel, and the UI sharper, on screens with more pixels than that.
+  void SetWorldScale(float scale) { worldScale = scale; }
   // Draw calls of the last frame.
   int DrawCalls() const { return drawCalls; }
   // Triangles sent in the last frame (in view, before the depth test).
@@ -82,7 +93,8 @@ class SceneRenderer {
   static void Release(GpuMesh& mesh);
   const GpuMesh* Primitive(const std::string& name);
   const GpuMesh* ModelMesh(const Model& model);
-  const std::vector<CellMesh>& PathMeshFor(const Component& owner, uint64_t signature, uint64_t frame,
+  // `part` tells apart the meshes one component has (a track's bed and its sleepers).
+  const std::vector<CellMesh>& PathMeshFor(const Component& owner, int part, uint64_t signature, uint64_t frame,
                                            const std::function<void(MeshData&)>& build, float cellSize);
   static void Release(PathMesh& mesh);
   void DrawMesh(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color);
@@ -112,11 +124,13 @@ class SceneRenderer {
   std::set<std::string> unknownPrimitives;
   // Models live as long as the asset store, which outlives the renderer's frames.
   std::unordered_map<const Model*, GpuMesh> models;
-  std::unordered_map<const Component*, PathMesh> pathMeshes;
+  std::map<std::pair<const Component*, int>, PathMesh> pathMeshes;
   // Off-screen target for the 3D part below full resolution.
   GLuint targetFbo = 0, targetColor = 0, targetDepth = 0;
   int targetWidth = 0, targetHeight = 0;
   uint64_t frameCount = 0;
+  int newProgramsPerFrame = -1;
+  float worldScale = 1.0f;
   int drawCalls = 0;
   long long triangles = 0;
 };

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
+#include <sys/resource.h>
+
 #define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
 #include <stb_image_write.h>
@@ -150,6 +153,17 @@ Frame ReadFrame(int width, int height) {
   return f;
 }
 
+double HeapInUseMegabytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+double PeakResidentMegabytes() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
 bool WriteScreenshot(const std::string& path, int width, int height) {
   std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -280,6 +294,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
       // as the next frame starts, so the last frame stays readable for the picture.
       bool drawn = false;
       long long stepped = 0;
+      double peakHeapMb = 0.0;
       engine.draw = [&](Engine& e) {
         ++stepped;
         glfwPollEvents();
@@ -290,6 +305,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
         renderer.Draw(e, fbWidth, fbHeight);
         drawn = true;
         stats.Frame();
+        peakHeapMb = std::max(peakHeapMb, HeapInUseMegabytes());
       };
       readSize();
       if (options.drive(engine) != 0) status = 1;
@@ -297,11 +313,20 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
       // picture its own step would have drawn.
       if (!drawn) renderer.Draw(engine, fbWidth, fbHeight);
       if (screenshot) shoot(stepped);
-      if (options.drawEveryFrame)
+      if (options.drawEveryFrame) {
         Log::Info("window: " + stats.Summary(fbWidth, fbHeight) + "; " + std::to_string(renderer.DrawCalls()) +
                   " draw calls and " + std::to_string(renderer.Triangles()) + " triangles in the last frame");
+        // The heap holds the game's allocations and the software GL stack's; the
+        // game's own share is what a headless run's heap holds (bench_gameplay).
+        char line[160];
+        std::snprintf(line, sizeof line, "window: peak memory %.1f MB resident; the heap held at most %.1f MB",
+                      PeakResidentMegabytes(), peakHeapMb);
+        Log::Info(line);
+      }
     } else {
       engine.draw = [&](Engine& e) { renderer.Draw(e, fbWidth, fbHeight); };
+      // Played, the first frame is shown before every program is compiled.
+      if (!screenshot) renderer.SetNewProgramsPerFrame(1);
       const long long screenshotFrames =
           std::max(1LL, static_cast<long long>(std::llround(options.screenshotAfterSeconds / ScreenshotStep)));
       long long frames = 0;

@@ -43,6 +43,10 @@ constexpr float NominalFrameSeconds = 1.0f / 60.0f;
 // Phones report pixel ratios of 3 and more; beyond 2 the cost grows faster than the
 // sharpness.
 constexpr double MaxPixelRatio = 2.0;
+// The world, though, at most one pixel a CSS pixel (times the quality level's render
+// scale): the software renderers of phones without a fast GPU pay for every pixel
+// and every triangle, and text gains most from the sharper screen.
+constexpr double MaxWorldPixelRatio = 1.0;
 constexpr int MaxSpeed = 10;
 
 struct WebGame {
@@ -96,6 +100,8 @@ void FitCanvas(WebGame& game) {
   }
   game.engine->screenWidth = w;
   game.engine->screenHeight = h;
+  const double world = game.options.worldPixelRatio > 0.0 ? game.options.worldPixelRatio : MaxWorldPixelRatio;
+  if (game.renderer) game.renderer->SetWorldScale(static_cast<float>(std::min(1.0, world / ratio)));
   // A turn changes the insets with the size; reading the page's style is not free,
   // so otherwise only about twice a second.
   if (resized || ++game.framesSinceInsets >= 30) {
@@ -237,6 +243,8 @@ bool StartWeb(Engine& engine, const WebOptions& options) {
   game.options.speed = std::clamp(options.speed, 1, MaxSpeed);
   game.renderer = std::make_unique<SceneRenderer>();
   if (!game.renderer->Init(ReadFontBytes(engine))) Log::Error("renderer: some shaders did not build; parts are not drawn");
+  // The first frame is shown before every program is compiled.
+  game.renderer->SetNewProgramsPerFrame(1);
   game.input = std::make_unique<WebPointerInput>(engine);
   game.draw = [](Engine& e) {
     WebGame& g = TheGame();
