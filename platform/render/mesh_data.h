@@ -44,6 +44,12 @@ struct MeshData {
 // False, leaving `out` empty, for any other name.
 bool BuildPrimitive(const std::string& name, MeshData& out);
 
+// Parts `mesh`'s triangles into those wholly opaque and those with a see-through
+// corner (alpha below 1: a soft shadow, a window), so that the opaque part can be
+// drawn with the depth written and only the rest blended. Triangles with a corner
+// that is not there are left out.
+void SplitSeeThrough(const MeshData& mesh, MeshData& opaque, MeshData& seeThrough);
+
 // How a track looks, in world units.
 struct TrackStyle {
   float gauge = 1.5f;  // between the rail centres
@@ -69,10 +75,19 @@ void BuildTrack(const SplineCurve& curve, const TrackStyle& style, MeshData& out
 void BuildTrackBed(const SplineCurve& curve, const TrackStyle& style, MeshData& out);
 void BuildSleepers(const SplineCurve& curve, const TrackStyle& style, MeshData& out);
 
+// Paint on a road, in world units along and across it.
+struct RoadMarks {
+  float dash = 0.0f;       // the centre line in dashes this long, as long gaps between (0: solid)
+  float edgeLine = 0.0f;   // lines this wide along both edges (0: none)
+  float crossAt = -1.0f;   // where a railway crosses, along the road (below 0: none). Round it the road has
+  float stopLine = 7.5f;   // stop lines this far either side, a solid centre line beyond them, no paint
+                           // between them, and a cross painted on each approach
+};
+
 // A flat strip `width` wide along `curve`, raised by `lift`, with a centre line of
-// `lineWidth` (0: none) a little above it.
+// `lineWidth` (0: none) and the marks in `lineColor` a little above it.
 void BuildRoad(const SplineCurve& curve, float width, const glm::vec4& color, float lineWidth,
-               const glm::vec4& lineColor, float lift, MeshData& out);
+               const glm::vec4& lineColor, float lift, MeshData& out, const RoadMarks& marks = RoadMarks());
 
 // The right and up axes of a frame travelling along `tangent` with world +y up
 // (+x when the tangent is vertical).

@@ -21,10 +21,12 @@
 #include "platform/path/path.h"
 #include "platform/render/directional_light.h"
 #include "platform/render/draw_registry.h"
+#include "platform/render/line_side_mesh.h"
 #include "platform/render/mesh_data.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model.h"
 #include "platform/render/road_renderer.h"
+#include "platform/render/static_batch.h"
 #include "platform/render/terrain_renderer.h"
 #include "platform/render/track_renderer.h"
 #include "platform/ui/text_mesh.h"
@@ -40,6 +42,9 @@ namespace {
 constexpr float PathCellSize = 64.0f;
 // The ground is one wide grid: bigger cells keep its draws few.
 constexpr float TerrainCellSize = 256.0f;
+// What stands along a line (poles, wires, hedges, walls) is thin and sparse: its
+// cells are wider still, so that the whole view of it costs a handful of draws.
+constexpr float LineSideCellSize = 512.0f;
 
 // Points along a curve about `step` units apart, for the ground's flat belts.
 void Sample(const SplineCurve& curve, float step, std::vector<glm::vec3>& out) {
@@ -227,8 +232,13 @@ RectTransform* NearestRect(SceneObject* o) {
 
 SceneRenderer::~SceneRenderer() {
   for (auto& [name, mesh] : primitives) Release(mesh);
-  for (auto& [model, mesh] : models) Release(mesh);
+  for (auto& [model, parts] : models) {
+    Release(parts.solid);
+    Release(parts.glass);
+  }
+  for (auto& [key, mesh] : sceneryGlassMeshes) Release(mesh.mesh);
   for (auto& [owner, mesh] : pathMeshes) Release(mesh);
+  for (auto& [key, mesh] : sceneryMeshes) Release(mesh.mesh);
   if (skyVao) glDeleteVertexArrays(1, &skyVao);
   if (targetFbo) glDeleteFramebuffers(1, &targetFbo);
   if (targetColor) glDeleteRenderbuffers(1, &targetColor);
@@ -312,10 +322,22 @@ const SceneRenderer::GpuMesh* SceneRenderer::Primitive(const std::string& name) 
   return &(primitives[name] = Upload(data));
 }
 
-const SceneRenderer::GpuMesh* SceneRenderer::ModelMesh(const Model& model) {
+const MeshData* SceneRenderer::PrimitiveData(const std::string& name) {
+  auto it = primitiveData.find(name);
+  if (it != primitiveData.end()) return &it->second;
+  MeshData data;
+  if (!BuildPrimitive(name, data)) return nullptr;
+  return &(primitiveData[name] = std::move(data));
+}
+
+const SceneRenderer::ModelParts* SceneRenderer::ModelMesh(const Model& model) {
   auto it = models.find(&model);
   if (it != models.end()) return &it->second;
-  return &(models[&model] = Upload(model.mesh));
+  ModelParts& parts = models[&model];
+  SplitSeeThrough(model.mesh, parts.solidData, parts.glassData);
+  parts.solid = Upload(parts.solidData);
+  parts.glass = Upload(parts.glassData);
+  return &parts;
 }
 
 void SceneRenderer::Release(PathMesh& m) {
@@ -323,12 +345,11 @@ void SceneRenderer::Release(PathMesh& m) {
   m.cells.clear();
 }
 
-const std::vector<SceneRenderer::CellMesh>& SceneRenderer::PathMeshFor(const Component& owner, int part,
-                                                                       uint64_t signature,
+const std::vector<SceneRenderer::CellMesh>& SceneRenderer::PathMeshFor(const void* owner, uint64_t signature,
                                                                        uint64_t frame,
                                                                        const std::function<void(MeshData&)>& build,
                                                                        float cellSize) {
-  PathMesh& entry = pathMeshes[{&owner, part}];
+  PathMesh& entry = pathMeshes[owner];
   if (entry.frame == 0 || entry.signature != signature) {
     Release(entry);
     MeshData data;
@@ -420,7 +441,11 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
 
 void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   Camera* camera = Camera::Main();
-  if (!camera) return;
+  if (!camera) {
+    scenery.Clear();
+    sceneryGlass.Clear();
+    return;
+  }
   const glm::mat4 view = camera->ViewMatrix();
   const glm::mat4 proj = camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height));
   const glm::mat4 viewProj = proj * view;
@@ -500,10 +525,31 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     s.Add(style.railColor);
     s.Add(style.sleeperColor);
     s.Add(style.ballastColor);
-    drawCells(PathMeshFor(*track, 0, s.value, frameCount, [&](MeshData& d) { BuildTrackBed(curve, style, d); },
+    drawCells(PathMeshFor(track, s.value, frameCount, [&](MeshData& d) { BuildTrackBed(curve, style, d); },
                           PathCellSize), fogEnd);
-    drawCells(PathMeshFor(*track, 1, s.value, frameCount, [&](MeshData& d) { BuildSleepers(curve, style, d); },
+    // The sleepers, a mesh of their own (kept under the track's style, a part of the
+    // component at an address of its own), drawn only near the camera.
+    drawCells(PathMeshFor(&style, s.value, frameCount, [&](MeshData& d) { BuildSleepers(curve, style, d); },
                           PathCellSize), detailEnd);
+    // What stands along the line reaches wider than the rails: a mesh of its own in
+    // bigger cells.
+    const LineSideStyle& side = track->SideStyle();
+    if (side.poles.empty() && side.edge.empty()) continue;
+    Signature ls;
+    AddCurve(ls, curve);
+    ls.Add(glm::vec4(side.poleSpacing, side.poleSide, side.edgeOffset, side.edgeHeight));
+    ls.Add(side.poleColor);
+    ls.Add(side.wireColor);
+    ls.Add(side.edgeColor);
+    ls.Add(side.edgeColorB);
+    ls.Add(static_cast<float>(side.seed));
+    for (const std::string* name : {&side.poles, &side.edge}) {
+      for (char c : *name) ls.Add(static_cast<float>(c));
+      ls.Add(-1.0f);
+    }
+    for (const glm::vec2& c : side.clear) ls.Add(glm::vec3(c, 0.0f));
+    drawCells(PathMeshFor(&side, ls.value, frameCount, [&](MeshData& d) { BuildLineSide(curve, side, d); },
+                          LineSideCellSize), fogEnd);
   }
   for (RoadRenderer* road : Live(engine, &DrawRegistry::roads)) {
     Path* path = road->Enabled() ? road->Owner().GetComponent<Path>() : nullptr;
@@ -512,11 +558,12 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     Signature s;
     AddCurve(s, curve);
     s.Add(glm::vec4(road->width, road->lineWidth, road->lift, 0.0f));
+    s.Add(glm::vec4(road->dash, road->edgeLine, road->crossAt, road->stopLine));
     s.Add(road->color);
     s.Add(road->lineColor);
     const RoadRenderer& r = *road;
-    drawCells(PathMeshFor(*road, 0, s.value, frameCount, [&](MeshData& d) {
-      BuildRoad(curve, r.width, r.color, r.lineWidth, r.lineColor, r.lift, d);
+    drawCells(PathMeshFor(road, s.value, frameCount, [&](MeshData& d) {
+      BuildRoad(curve, r.width, r.color, r.lineWidth, r.lineColor, r.lift, d, r.Marks());
     }, PathCellSize), fogEnd);
   }
 
@@ -529,21 +576,57 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   std::vector<Queued> opaque, blended;
   for (MeshRenderer* mr : Live(engine, &DrawRegistry::meshes)) {
     if (!mr->Enabled()) continue;
-    const GpuMesh* mesh = mr->model ? ModelMesh(*mr->model) : Primitive(mr->primitive);
-    if (!mesh || !mesh->count) continue;
+    // A model comes in two parts: what is opaque, and what is see-through (its
+    // soft shadow, say), blended after the sky; a primitive is one or the other.
+    const ModelParts* parts = mr->model ? ModelMesh(*mr->model) : nullptr;
+    const MeshData* solidData = parts ? &parts->solidData : PrimitiveData(mr->primitive);
+    const GpuMesh* solid = parts ? &parts->solid : Primitive(mr->primitive);
+    if (!solid || !solidData) continue;
     const glm::mat4 model = glm::scale(glm::translate(mr->Owner().WorldMatrix(), mr->offset), mr->size);
     const glm::vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                           glm::length(glm::vec3(model[2])));
     // Every primitive fits in the unit cube round its origin; a model carries its own sphere.
     const glm::vec3 centre = mr->model ? glm::vec3(model * glm::vec4(mr->model->centre, 1.0f)) : glm::vec3(model[3]);
     const float radius = mr->model ? mr->model->radius * std::max({scale.x, scale.y, scale.z}) : 0.5f * glm::length(scale);
+    const bool faded = mr->color.w < 0.999f;
+    // Shapes that stand still are drawn with their cell of scenery.
+    const bool solidBatched = solid->count && !faded && scenery.Offer(mr, *solidData, model, mr->color, centre);
+    const bool glassBatched = parts && parts->glass.count && sceneryGlass.Offer(mr, parts->glassData, model, mr->color, centre);
+    if (solidBatched && (glassBatched || !parts || !parts->glass.count)) continue;
     if (!frustum.Sees(centre, radius)) continue;
     const float distance = glm::length(centre - cameraPos);
     // Past the fog's end a shape is the horizon's colour, and past the draw distance it is not drawn.
     if (distance - radius > fogEnd) continue;
-    const bool seeThrough = mr->color.w < 0.999f || (mr->model && mr->model->translucent);
-    (seeThrough ? blended : opaque).push_back({mesh, model, mr->color, glm::length(centre - cameraPos)});
+    if (solid->count && !solidBatched) (faded ? blended : opaque).push_back({solid, model, mr->color, distance});
+    if (parts && parts->glass.count && !glassBatched) blended.push_back({&parts->glass, model, mr->color, distance});
   }
+  auto queueCells = [&](StaticBatch& batch, std::map<StaticBatch::CellKey, SceneryMesh>& gpuCells,
+                        std::vector<Queued>& queue) {
+    batch.EndFrame();
+    for (const auto& [key, cell] : batch.Cells()) {
+      SceneryMesh& gpu = gpuCells[key];
+      if (gpu.version != cell.version) {
+        Release(gpu.mesh);
+        gpu.mesh = Upload(cell.mesh);
+        gpu.version = cell.version;
+      }
+      gpu.frame = frameCount;
+      if (!gpu.mesh.count || !frustum.Sees(cell.centre, cell.radius)) continue;
+      const float distance = glm::length(cell.centre - cameraPos);
+      if (distance - cell.radius > fogEnd) continue;
+      queue.push_back({&gpu.mesh, identity, glm::vec4(1.0f), std::max(distance - cell.radius, 0.0f)});
+    }
+    for (auto it = gpuCells.begin(); it != gpuCells.end();) {
+      if (it->second.frame != frameCount) {
+        Release(it->second.mesh);
+        it = gpuCells.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  queueCells(scenery, sceneryMeshes, opaque);
+  queueCells(sceneryGlass, sceneryGlassMeshes, blended);
   // Near to far, so that the software renderer's depth test skips the hidden
   // parts of what comes later (a level's ground, centred far off, comes last).
   std::sort(opaque.begin(), opaque.end(), [](const Queued& a, const Queued& b) { return a.distance < b.distance; });
@@ -567,7 +650,7 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     if (track) AddCurve(s, track->Curve());
     for (const Ref<Path>& road : terrain->roads)
       if (Path* r = road.Get()) AddCurve(s, r->Curve());
-    const std::vector<CellMesh>& cells = PathMeshFor(*terrain, 0, s.value, frameCount, [&](MeshData& d) {
+    const std::vector<CellMesh>& cells = PathMeshFor(terrain, s.value, frameCount, [&](MeshData& d) {
       std::vector<glm::vec3> flat, roads;
       if (track) Sample(track->Curve(), 8.0f, flat);
       for (const Ref<Path>& road : terrain->roads)
