@@ -12,8 +12,8 @@ namespace ml {
 
 class SplineCurve;
 
-// A colour's alpha above 1 marks a vertex that shines by itself: 1 + how much of
-// its colour is its own light (2: unlit, a lamp).
+// A colour's alpha of 2 or more marks a vertex that shines by itself, unlit (a
+// lamp, a headlight's glow): 2 + its opacity (3: an opaque lamp).
 struct MeshVertex {
   glm::vec3 position{0.0f};
   glm::vec3 normal{0.0f, 1.0f, 0.0f};

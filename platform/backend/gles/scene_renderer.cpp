@@ -73,11 +73,12 @@ void main() {
   vec3 n = normalize(uNormalMatrix * aNormal);
   // Two-sided: a face seen from behind is lit as its other side.
   if (dot(n, uCameraPos - world.xyz) < 0.0) n = -n;
-  // Alpha above 1 marks a part that shines by itself (a lamp): it skips the light.
-  float glow = clamp(aColor.a - 1.0, 0.0, 1.0);
-  vec4 base = uColor * vec4(aColor.rgb, min(aColor.a, 1.0));
-  vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
-  vColor = vec4(base.rgb * mix(light, vec3(1.0), glow), base.a);
+  // Alpha of 2 or more marks a part that shines by itself (a lamp, a headlight's
+  // glow): it skips the light and keeps the rest as its opacity.
+  bool glow = aColor.a >= 1.5;
+  vec4 base = uColor * vec4(aColor.rgb, glow ? aColor.a - 2.0 : aColor.a);
+  vec3 light = glow ? vec3(1.0) : uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+  vColor = vec4(base.rgb * light, base.a);
   gl_Position = uViewProj * world;
 }
 )";
