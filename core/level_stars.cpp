@@ -64,7 +64,10 @@ void LevelStars::GameManager_OnComplete() {
 void LevelStars::Show() {
   const int bits[] = {Finished, NoCrash, EveryCoin};
   for (size_t i = 0; i < stars.size() && i < 3; ++i)
-    if (Image* image = stars[i].Get()) image->color = (earned & bits[i]) ? litColor : unlitColor;
+    if (Image* image = stars[i].Get()) {
+      const bool lit = (earned & bits[i]) != 0;
+      image->color = Engine::Current().palette.Paint(lit ? "starLit" : "starUnlit", lit ? litColor : unlitColor);
+    }
 }
 
 void LevelStars::Reflect(TypeBuilder<LevelStars>& b) {

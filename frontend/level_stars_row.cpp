@@ -15,7 +15,10 @@ void LevelStarsRow::OnActivate() {
   size_t i = 0;
   for (SceneObject* star : Owner().Children()) {
     if (i >= 3) break;
-    if (auto* image = star->GetComponent<Image>()) image->color = (best & bits[i]) ? litColor : unlitColor;
+    if (auto* image = star->GetComponent<Image>()) {
+      const bool lit = (best & bits[i]) != 0;
+      image->color = Engine::Current().palette.Paint(lit ? "starLit" : "starUnlit", lit ? litColor : unlitColor);
+    }
     ++i;
   }
 }

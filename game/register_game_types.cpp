@@ -45,9 +45,11 @@
 #include "util/controls.h"
 #include "util/destroy_after.h"
 #include "util/do_not_destroy_on_load.h"
+#include "util/key_hint_label.h"
 #include "util/keyboard_only.h"
 #include "util/look_at_camera.h"
 #include "util/material_values.h"
+#include "util/palette_tint.h"
 #include "util/rotate.h"
 #include "util/set_false_me.h"
 #include "util/set_false_on_demand.h"
@@ -147,6 +149,8 @@ void RegisterGameTypes() {
   // Scene utilities.
   r.Add<DestroyAfter, Behaviour>("DestroyAfter");
   r.Add<KeyboardOnly, Behaviour>("KeyboardOnly");
+  r.Add<KeyHintLabel, Behaviour>("KeyHintLabel");
+  r.Add<PaletteTint, Behaviour>("PaletteTint");
   r.Add<DoNotDestroyOnLoad, Behaviour>("DoNotDestroyOnLoad");
   r.Add<SetFalseMe, Behaviour>("SetFalseMe");
   r.Add<SetFalseOnDemand, Behaviour>("SetFalseOnDemand");

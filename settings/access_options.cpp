@@ -10,6 +10,7 @@
 #include "platform/log/log.h"
 #include "platform/object/engine.h"
 #include "core/option_keys.h"
+#include "util/palette_tint.h"
 
 namespace ml {
 
@@ -46,6 +47,24 @@ int StoredKey(const Engine& engine, const char* key, int fallback) {
   return fallback;
 }
 
+constexpr const char* PaletteFile = "data/palette.json";
+constexpr const char* ColourSafeSet = "colourSafe";
+
+// The palette is read on first use; without the file (a bare test engine) the
+// authored colours simply stand.
+void ApplyPalette(Engine& engine, bool colourSafe) {
+  Palette& palette = engine.palette;
+  if (!palette.Loaded() && engine.assets.Exists(PaletteFile)) {
+    std::string text, error;
+    if (!engine.assets.ReadText(PaletteFile, text, error) || !palette.Load(text, PaletteFile, error))
+      Log::Error("options: " + error + "; the colours stay as authored");
+  }
+  const std::string set = colourSafe ? ColourSafeSet : palette.Base();
+  if (palette.Loaded() && !palette.Use(set))
+    Log::Warning(std::string("options: ") + PaletteFile + " has no set \"" + set + "\"; the colours stay as they are");
+  PaletteTint::RepaintAll(engine);
+}
+
 }  // namespace
 
 float TextScaleForStep(int step) { return TextScales[std::clamp(step, 0, TextSteps - 1)]; }
@@ -57,6 +76,7 @@ void ApplyAccessOptions(Engine& engine) {
   engine.axes.SetMode("Horizontal", Modes[StoredChoice(engine, keys::ThrottleMode, 3)]);
   engine.textScale = TextScaleForStep(StoredChoice(engine, keys::TextSize, TextSteps));
 
+  ApplyPalette(engine, AccessOptionOn(engine, keys::ColourSafe));
   engine.reduceMotion = AccessOptionOn(engine, keys::ReduceMotion);
   engine.captions.enabled = AccessOptionOn(engine, keys::Captions);
   for (const auto& c : SoundCaptions) engine.captions.SetSoundCaption(c.clip, c.caption);

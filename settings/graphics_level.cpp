@@ -9,6 +9,7 @@
 #include "platform/reflect/field_codec.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/ui/ui_widgets.h"
+#include "util/palette_tint.h"
 
 namespace ml {
 
@@ -50,20 +51,26 @@ std::string SaveValue(GraphicsLevel::graphicsLevel v) { return std::to_string(st
 void GraphicsLevel::OnCreate() {
   button = Owner().GetComponent<Button>();
   image = Owner().GetComponent<Image>();
+  tint = Owner().GetComponent<PaletteTint>();
   if (const Image* i = image.Get()) defButtonColor = i->color;
 }
 
 void GraphicsLevel::OnClick() { Engine::Current().quality.SetLevel(static_cast<int>(_graphicsLevel)); }
 
 void GraphicsLevel::OnFrame() {
+  const bool current = Engine::Current().quality.Level() == static_cast<int>(_graphicsLevel);
+  if (SceneObject* mark = currentMark.Get(); mark && mark->ActiveSelf() != current) mark->SetActive(current);
   Image* i = image.Get();
   if (!i) return;
-  i->color = defButtonColor;
-  if (Engine::Current().quality.Level() == static_cast<int>(_graphicsLevel)) i->color = CurrentLevelColor;
+  const PaletteTint* t = tint.Get();
+  i->color = t ? t->ImageColour() : defButtonColor;
+  if (current) i->color = CurrentLevelColor;
 }
 
 void GraphicsLevel::Reflect(TypeBuilder<GraphicsLevel>& b) {
-  b.Field("_graphicsLevel", &GraphicsLevel::_graphicsLevel).Op("OnClick", &GraphicsLevel::OnClick);
+  b.Field("_graphicsLevel", &GraphicsLevel::_graphicsLevel)
+      .Field("currentMark", &GraphicsLevel::currentMark)
+      .Op("OnClick", &GraphicsLevel::OnClick);
 }
 
 }  // namespace ml

@@ -142,6 +142,11 @@ def call(target, op, component=None, arg=None, pass_value=False):
     return c
 
 
+def tint(role):
+    """Paints its object in `role`'s colour of the player's palette (assets/data/palette.json)."""
+    return C("PaletteTint", role=role)
+
+
 def show(target, value=True):
     return call(target, "SetActive", arg=value)
 
@@ -488,14 +493,14 @@ def main_menu():
         """Bottom left at x from the column's left margin, y up from the bottom."""
         return rect((0.5, 1), pivot=(0, 1), pos=(x - COLUMN / 2 + 8, -y), size=(w, h))
 
-    def stat(name, caption, ident, rt, colour, sprite, icon_size=58, buy=None):
+    def stat(name, caption, ident, rt, colour, sprite, icon_size=58, buy=None, role=None):
         text_x = 14 + icon_size + 12
         kids = [icon(sprite, rect((0, 0.5), pivot=(0, 0.5), pos=(14, -3), size=(icon_size, icon_size))),
                 # Clear of the buy button, so a larger text size never runs under it.
                 label("Caption", caption, rect((0, 0), (1, 0), pivot=(0, 0), pos=(text_x, 10),
                                                size=(-text_x - (124 if buy else 8), 30)), 24, INK_DIM, align=0),
-                label("Value", "0", rect((0, 0), (1, 0), pivot=(0, 0), pos=(text_x, 40), size=(-text_x - 8, 46)), 38,
-                      colour, align=0, ident=ident)]
+                O("Value", rect((0, 0), (1, 0), pivot=(0, 0), pos=(text_x, 40), size=(-text_x - 8, 46)),
+                  text("0", 38, colour, align=0), *([tint(role)] if role else []), ident=ident)]
         if buy:
             op, buy_name = buy
             kids.append(button(buy_name, "100", rect((1, 0.5), pivot=(1, 0.5), pos=(-8, -3), size=(112, MIN_TARGET)),
@@ -540,9 +545,14 @@ def main_menu():
 
     quality_row = []
     for i, (level_name, caption) in enumerate([("Low", "LOW"), ("Medium", "MEDIUM"), ("High", "HIGH")]):
+        # The level in force is grey and ticked, so it does not rest on colour alone.
+        tick = O("Tick", rect((1, 0), pivot=(1, 0), pos=(-6, 6), size=(32, 32), raycast=False),
+                 image("#ffffff", "marks/check"), ident="q%s/tick" % level_name, active=False)
         quality_row.append(button(level_name, caption, cell(i, 3, 0, 90, pad=8), BLUE,
                                   [call(R("q" + level_name), "OnClick", "GraphicsLevel")], 30, ident="q" + level_name,
-                                  extra=[C("GraphicsLevel", _graphicsLevel=level_name)]))
+                                  extra=[C("GraphicsLevel", _graphicsLevel=level_name,
+                                           currentMark=R("q%s/tick" % level_name)), tint("quality")],
+                                  children=[tick]))
     left, right = -250, 250
     settings = O("SettingsPanel", bleed(fill()), image(SHADE),
                  C("BGMusicHandler", slider=R("musicSlider")),
@@ -586,7 +596,8 @@ def main_menu():
     TIPS_UP = 144  # landscape: the tips band and its dots along the bottom
     column_children = [
         # Cash, level, settings and full screen; then the stock with its shop.
-        stat("Cash", "CASH", "cash", turn(at(0, 16, 240, 100), lt(0, 16, 232, 100)), ACCENT, "icons/cash"),
+        stat("Cash", "CASH", "cash", turn(at(0, 16, 240, 100), lt(0, 16, 232, 100)), ACCENT, "icons/cash",
+             role="cash"),
         stat("Level", "LEVEL", "level", turn(at(248, 16, 160, 100), lt(240, 16, 148, 100)), INK, "icons/star",
              icon_size=44),
         button("Settings", None, turn(at(416, 20, 92, 92), rt_(100, 20, 92, 92)), GREY, [show(R("settings"))],
@@ -891,8 +902,8 @@ def player_selection():
                 icon("icons/cash", rect((0, 0.5), pivot=(0, 0.5), pos=(12, -3), size=(50, 50))),
                 label("Caption", "CASH", rect((0, 0), (1, 0), pivot=(0, 0), pos=(70, 6), size=(-78, 30)), 24, INK_DIM,
                       align=0),
-                label("Value", "0", rect((0, 0), (1, 0), pivot=(0, 0), pos=(70, 36), size=(-78, 44)), 34, ACCENT,
-                      align=0, ident="cash")]),
+                O("Value", rect((0, 0), (1, 0), pivot=(0, 0), pos=(70, 36), size=(-78, 44)),
+                  text("0", 34, ACCENT, align=0), tint("cash"), ident="cash")]),
             button("Previous", None, rect((0, 1), pivot=(0, 1), pos=(8, -172), size=(116, 116)), ARROW,
                    [call(select, "NegativeIndex", "PlayerSelectManager")], sprite=ROUND, glyph="icons/back",
                    glyph_size=64),
@@ -901,7 +912,7 @@ def player_selection():
                    glyph_size=64),
             label("TrainInfo", "", turn(bottom(300, 600, 110), top(120, 700, 100)), 38, ACCENT, ident="trainInfo"),
             button("Buy", None, turn(bottom(170, 354, 120), corner(0, 1, 16, 16, 354, 112)), GREEN,
-                   [call(select, "BuyPlayer", "PlayerSelectManager")],
+                   [call(select, "BuyPlayer", "PlayerSelectManager")], extra=[tint("forSale")],
                    ident="buy", children=[
                        # The price changes with the train: the coin keeps to the left.
                        O("PriceTag", fill(0, 0, 0, 6), children=[
@@ -910,7 +921,7 @@ def player_selection():
                              ident="price")])]),
             button("Select", "SELECT", turn(bottom(170, 354, 120), corner(0, 1, 16, 16, 354, 112)), BLUE,
                    [call(R("menuLoader"), "OnScnLoad", "SceneLoader")], 46, ident="selectBtn", glyph="marks/check",
-                   glyph_size=60),
+                   glyph_size=60, extra=[tint("owned")]),
             button("Drive", "DRIVE", turn(bottom(36, 460, 112), corner(1, 1, 16, 16, 400, 112)), ACCENT,
                    [call(select, "OnBackBtn", "PlayerSelectManager")], 44, "#1b1b1b", glyph="icons/play",
                    glyph_size=52, default=True),

@@ -23,6 +23,7 @@
 #include "platform/util/captions.h"
 #include "platform/util/haptics.h"
 #include "platform/util/link_handler.h"
+#include "platform/util/palette.h"
 #include "platform/util/quality_settings.h"
 #include "platform/util/screen_mode.h"
 #include "platform/util/random.h"
@@ -175,6 +176,7 @@ class Engine {
   LinkHandler links;
   ScreenMode screen;  // full screen and quitting, as the window or page allows
   Captions captions;
+  Palette palette;  // colour roles; the player may choose a set that stays apart for every eye
   Haptics haptics;
   int screenWidth = 1280;
   int screenHeight = 720;

@@ -153,6 +153,11 @@ def picture(name, sprite, r, color=INK, active=None, components=()):
     return obj(name, active=active, components=[dict(r, raycastTarget=False), image(color, sprite), *components])
 
 
+def tint(role):
+    """Paints its object in `role`'s colour of the player's palette (assets/data/palette.json)."""
+    return comp("PaletteTint", role=role)
+
+
 def call(target, op, component=None, arg=None, pass_value=False):
     c = {"target": target}
     if component:
@@ -217,7 +222,8 @@ def top_bar():
                         comp("Slider", minValue=0, maxValue=1, value=0, interactable=False, fillRect="Fill")],
             children=[
                 picture("Track", "ui/progress_back", rect((0, 0.5), (1, 0.5), size=(0, 30))),
-                picture("Fill", "ui/progress_fill", rect((0, 0.5), (1, 0.5), pivot=(0, 0.5), size=(0, 30)), ACCENT),
+                picture("Fill", "ui/progress_fill", rect((0, 0.5), (1, 0.5), pivot=(0, 0.5), size=(0, 30)), ACCENT,
+                        components=[tint("progress")]),
                 obj("Current", components=[rect((0, 0.5), size=(78, 78), hit=False), image(ORANGE, "dots/dot_filled")],
                     children=[label("Label", "0", fill(False), 38)]),
                 obj("Next", components=[rect((1, 0.5), size=(78, 78), hit=False), image(STEEL, "dots/dot_filled")],
@@ -229,7 +235,7 @@ def top_bar():
 def money():
     # The loot totals write "0" at the start and "$<cash>" at every change.
     return obj("Money", components=[rect((1, 0), pivot=(1, 0), pos=(-18, 42), size=(170, 70), hit=False),
-                                    text("0", 44, ACCENT, 2)])
+                                    text("0", 44, ACCENT, 2), tint("cash")])
 
 
 def speed_lines():
@@ -326,7 +332,7 @@ def effect_button(name, kind, x, y, start_op, end_op, trial):
     if trial:
         ring["components"][2]["enabled"] = False  # the lesson switches it on
     return button(name, None, at(x, y, 150, 150), color, [hud_call(start_op)], sprite="ui/button_round",
-                  interactable=not trial, active=False if trial else None, key=kind,
+                  interactable=not trial, active=False if trial else None, key=kind, components=[tint(kind)],
                   children=[
         picture("RingBack", "rings/ring_back", rect((0.5, 0.5), size=(198, 198))),
         ring,
@@ -383,7 +389,8 @@ def stop_bar():
                                      comp("Slider", minValue=0, maxValue=1, value=0, interactable=False,
                                           fillRect="Fill")], children=[
                 picture("Track", "ui/progress_back", rect((0, 0.5), (1, 0.5), size=(0, 26))),
-                picture("Fill", "ui/progress_fill", rect((0, 0.5), (1, 0.5), pivot=(0, 0.5), size=(0, 26)), GREEN),
+                picture("Fill", "ui/progress_fill", rect((0, 0.5), (1, 0.5), pivot=(0, 0.5), size=(0, 26)), GREEN,
+                        components=[tint("stopBar")]),
             ]),
         ]),
     ])
@@ -444,11 +451,11 @@ def tutorial_cards():
 
     # Upright the tips stand over the boost and shield column (the throttle fills the
     # lower right); turned, each beside its button with an arrow at it.
-    def tip(name, title, body, color, y):
+    def tip(name, title, body, color, y, role):
         return obj(name, active=False, components=[
             turn(rect((0, 1), pivot=(0, 1), pos=(16, -(CONTROLS_HEIGHT + 10)), size=(340, 170), hit=False),
                  rect((0, 1), pivot=(0, 0.5), pos=(390, y), size=(250, 170), hit=False)),
-            image(color, "ui/panel"), comp("SetFalseMe", time=7)], children=[
+            image(color, "ui/panel"), comp("SetFalseMe", time=7), tint(role)], children=[
             picture("Arrow", "icons/back", turn(rect((0, 0.5), pivot=(1, 0.5), pos=(6, 0), size=(0, 0)),
                                                 rect((0, 0.5), pivot=(1, 0.5), pos=(6, 0), size=(60, 60))), color),
             label("Title", title, rect((0, 0), (1, 0.45), hit=False), 40, DARK_INK),
@@ -470,11 +477,13 @@ def tutorial_cards():
                 # Only where there is a keyboard (the desktop).
                 obj("Keys", components=[rect((0, 1), (1, 1), pivot=(0.5, 0), pos=(0, 8), size=(0, 64), hit=False),
                                         image(PANEL + "f0"), comp("KeyboardOnly")], children=[
-                    label("Text", "SPACE drive   B boost   S shield   ESC pause", fill(False), 26, ACCENT)]),
+                    # The keys in force: a rebinding on the options panel shows here.
+                    obj("Text", components=[fill(False), text("SPACE drive   B boost   S shield   ESC pause", 26, ACCENT),
+                                            comp("KeyHintLabel")])]),
                 obj("Fader", components=[comp("OnEventCall", blckScreen=fade)]),
             ]),
-        tip("BoostTip", "TAP BOOST", "for a burst of speed", ORANGE, BOOST_Y - CONTROLS_HEIGHT),
-        tip("ShieldTip", "TAP SHIELD", "to pass traffic safely", BLUE, SHIELD_Y - CONTROLS_HEIGHT),
+        tip("BoostTip", "TAP BOOST", "for a burst of speed", ORANGE, BOOST_Y - CONTROLS_HEIGHT, "boost"),
+        tip("ShieldTip", "TAP SHIELD", "to pass traffic safely", BLUE, SHIELD_Y - CONTROLS_HEIGHT, "shield"),
     ])
 
 
@@ -482,9 +491,9 @@ def buy_dialog():
     def buy_buttons(name, boost_calls, shield_calls, active=None):
         return obj(name, active=active, components=[fill(False)], children=[
             button("Boost", "BOOST\n$100", rect((0.27, 0.56), size=(270, 150)), ORANGE, boost_calls, 34,
-                   glyph="icons/boost"),
+                   glyph="icons/boost", components=[tint("boost")]),
             button("Shield", "SHIELD\n$100", rect((0.73, 0.56), size=(270, 150)), BLUE, shield_calls, 34,
-                   glyph="icons/shield"),
+                   glyph="icons/shield", components=[tint("shield")]),
         ])
 
     return obj("BuyDialog", active=False, comment=(
@@ -506,7 +515,8 @@ def out_of_cash():
     return obj("OutOfCash", active=False, comment="Neither the stored cash nor the run's cash holds $100.",
                components=shade(), children=[
         obj("Window", components=[rect((0.5, 0.5), size=(620, 380)), image("#3d1f1f", "ui/panel")], children=[
-            label("Title", "NOT ENOUGH CASH", rect((0, 0), (1, 0.3), hit=False), 46, "#ff8fa3"),
+            obj("Title", components=[rect((0, 0), (1, 0.3), hit=False), text("NOT ENOUGH CASH", 46, "#ff8fa3"),
+                                     tint("danger")]),
             label("Body", "A boost or a shield costs $100.\nCollect coins on the line!",
                   rect((0, 0.28), (1, 0.62), hit=False), 30, INK),
             button("Ok", "OK", rect((0.5, 0.8), size=(260, 90)), GREEN, [show(f"{HUD}/OutOfCash", False)], 36,
@@ -539,9 +549,14 @@ def pause_panel():
     panel = f"{HUD}/PausePanel"
     quality = []
     for i, (level_name, caption) in enumerate([("Low", "LOW"), ("Medium", "MEDIUM"), ("High", "HIGH")]):
+        here = f"{panel}/Window/Graphics/{level_name}"
+        # The level in force is grey and ticked, so it does not rest on colour alone.
         quality.append(button(level_name, caption, rect((i / 3, 0), ((i + 1) / 3, 1), size=(-16, 0)), BLUE,
-                              [call(f"{panel}/Window/Graphics/{level_name}", "OnClick", "GraphicsLevel")], 28,
-                              components=[comp("GraphicsLevel", _graphicsLevel=level_name)]))
+                              [call(here, "OnClick", "GraphicsLevel")], 28,
+                              components=[comp("GraphicsLevel", _graphicsLevel=level_name, currentMark=f"{here}/Tick"),
+                                          tint("quality")],
+                              children=[picture("Tick", "marks/check", rect((1, 0), pivot=(1, 0), pos=(-4, 4),
+                                                                            size=(30, 30)), active=False)]))
 
     # Upright one column (640 x 850); turned the run's controls on the left and the
     # settings on the right (1040 x 600). Positions: (x, top) upright, then turned.

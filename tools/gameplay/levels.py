@@ -494,6 +494,7 @@ def signal_post(name, x):
         return obj(lname, active=False, position=(lx, lens_y, lens_z), components=[
             mesh("sphere", (0.95, 0.95, 0.4), (0, 0, 0), "#ff2a1f"),
             mesh("sphere", (3.2, 3.2, 0.6), (0, 0, -0.1), "#ff3b2f55"),
+            comp("PaletteTint", role="danger"),  # the player's palette may light it another colour
         ])
     return obj(name, position=(x, 0, -5.2), children=[
         obj("Post", components=[

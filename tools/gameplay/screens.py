@@ -10,7 +10,7 @@ run's stars, or why the train crashed and a tip. Buttons are at least 88 units
 high (44 CSS px on the smallest phone)."""
 
 from .hud import (ACCENT, BLUE, GREEN, GREY, INK, INK_DIM, NIGHT, ORANGE, PANEL, RED, REFERENCE, STEEL, bleed,
-                  button, fill, image, label, rect, top, turn)
+                  button, fill, image, label, rect, text, tint, top, turn)
 from .scene import comp, obj
 
 PORTRAIT_PANEL, LANDSCAPE_PANEL = (640, 1000), (1060, 620)
@@ -97,7 +97,8 @@ def screens():
     ], children=[
         obj("Backdrop", components=[bleed(fill()), image("#2b0a0acc")]),
         panel("#4a2323", [
-            label("Title", "TRAIN CRASHED", place((0, 24), (LEFT, 28), 580, 76, 480), 56, "#ff8f8f"),
+            obj("Title", components=[place((0, 24), (LEFT, 28), 580, 76, 480), text("TRAIN CRASHED", 56, "#ff8f8f"),
+                                     tint("danger")]),
             # Why: what hit the train where (up to two lines), and a tip.
             label("Reason", "", place((0, 104), (LEFT, 106), 600, 64, 480), 27),
             label("Tip", "", place((0, 170), (LEFT, 174), 600, 36, 480), 24, "#ffd8a8"),
