@@ -53,6 +53,7 @@
 #include "util/rotate.h"
 #include "util/set_false_me.h"
 #include "util/set_false_on_demand.h"
+#include "util/shown_with_option.h"
 #include "util/spin_and_bounce.h"
 #include "world/animation_event.h"
 #include "world/better_waypoint_follower.h"
@@ -151,6 +152,7 @@ void RegisterGameTypes() {
   r.Add<KeyboardOnly, Behaviour>("KeyboardOnly");
   r.Add<KeyHintLabel, Behaviour>("KeyHintLabel");
   r.Add<PaletteTint, Behaviour>("PaletteTint");
+  r.Add<ShownWithOption, Behaviour>("ShownWithOption");
   r.Add<DoNotDestroyOnLoad, Behaviour>("DoNotDestroyOnLoad");
   r.Add<SetFalseMe, Behaviour>("SetFalseMe");
   r.Add<SetFalseOnDemand, Behaviour>("SetFalseOnDemand");

@@ -829,6 +829,10 @@ def story_panel(name, seq, chapter, sky, ground):
                              True),
                      speaker("BoxA", "YOU", "male_3", turn(top(470, COLUMN - 16, 240), corner(1, 0, 16, 210, 540, 250)),
                              False),
+                     # With the story at the reader's pace, the way on is said under the lines.
+                     O("TapHint", turn(top(722, 520, 56), top(474, 520, 56)), image(NIGHT + "c0", BUTTON),
+                       C("ShownWithOption", option="OptStoryTap"), children=[
+                           label("Text", "TAP FOR THE NEXT LINE", fill(0, 0, 0, 6), 26, INK)]),
                      button("Next", "CONTINUE", turn(bottom(60, 460, 124), bottom(24, 460, 110)), GREEN, go_on, 46,
                             ident=ident + "/next", active=False, glyph="icons/next", glyph_size=56, glyph_after=True,
                             default=True)),
