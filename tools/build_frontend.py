@@ -884,7 +884,7 @@ def player_selection():
                    hillHeight=4), rotation=[38, -35, 0]),
         O("Yard", yard_model()),
         O("Turntable", turntable_model()),
-        O("SpawnPoint", position=[0, 0.54, 0], rotation=[0, 0, 0], ident="spawn"),
+        O("SpawnPoint", position=[0, 0.46, 0], rotation=[0, 0, 0], ident="spawn"),
         O("PreviewCamera", C("Camera", clearColor="#5b97d1", farClip=600, minHorizontalFieldOfView=50),
           C("FreeLookCameraRig", target=R("spawn"), distance=21, pivotHeight=1.8, yaw=-60, pitch=11,
             autoTurnSpeed=18)),
