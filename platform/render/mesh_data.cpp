@@ -165,17 +165,27 @@ void BuildTrack(const SplineCurve& curve, const TrackStyle& style, MeshData& out
   if (cuts.empty()) return;
   const float sleeperTop = std::max(style.sleeperHeight, 0.0f);
   if (style.ballastWidth > 0.0f) {
+    // A raised bed with sloping shoulders down to the ground: the sleepers sit
+    // half sunk in its top, and the shoulders, a shade darker, show its edges.
     const float half = style.ballastWidth * 0.5f;
-    Extrude(curve, cuts, {-half, 0.01f}, {half, 0.01f}, {0, 1}, style.ballastColor, out);
+    const float bed = std::min(sleeperTop * 0.5f, 0.08f) + 0.01f, shoulder = std::min(0.7f, half * 0.4f);
+    const glm::vec4 side(glm::vec3(style.ballastColor) * 0.8f, style.ballastColor.w);
+    const glm::vec2 slope = glm::normalize(glm::vec2(bed + 0.05f, shoulder));
+    Extrude(curve, cuts, {-half + shoulder, bed}, {half - shoulder, bed}, {0, 1}, style.ballastColor, out);
+    Extrude(curve, cuts, {half - shoulder, bed}, {half + shoulder * 0.5f, -0.04f}, slope, side, out);
+    Extrude(curve, cuts, {-half - shoulder * 0.5f, -0.04f}, {-half + shoulder, bed}, {-slope.x, slope.y}, side, out);
   }
-  // Rails: top, outer and inner faces.
+  // Rails: the worn top shines (lighter, and partly lit by itself so the sheen
+  // keeps in shade and at dusk); the sides are darker.
   const float w = style.railWidth * 0.5f;
   const float top = sleeperTop + std::max(style.railHeight, 0.0f);
+  const glm::vec4 sheen(glm::min(glm::vec3(style.railColor) * 1.3f + 0.08f, glm::vec3(1.0f)), style.railColor.w + 0.3f);
+  const glm::vec4 web(glm::vec3(style.railColor) * 0.62f, style.railColor.w);
   for (float side : {-1.0f, 1.0f}) {
     const float c = side * style.gauge * 0.5f;
-    Extrude(curve, cuts, {c - w, top}, {c + w, top}, {0, 1}, style.railColor, out);
-    Extrude(curve, cuts, {c + w, sleeperTop}, {c + w, top}, {1, 0}, style.railColor, out);
-    Extrude(curve, cuts, {c - w, sleeperTop}, {c - w, top}, {-1, 0}, style.railColor, out);
+    Extrude(curve, cuts, {c - w, top}, {c + w, top}, {0, 1}, sheen, out);
+    Extrude(curve, cuts, {c + w, sleeperTop}, {c + w, top}, {1, 0}, web, out);
+    Extrude(curve, cuts, {c - w, sleeperTop}, {c - w, top}, {-1, 0}, web, out);
   }
   // Sleepers, one every `sleeperSpacing`, the first half a spacing in.
   if (style.sleeperSpacing > 0.05f && sleeperTop > 0.0f) {
@@ -194,12 +204,85 @@ void BuildTrack(const SplineCurve& curve, const TrackStyle& style, MeshData& out
 }
 
 void BuildRoad(const SplineCurve& curve, float width, const glm::vec4& color, float lineWidth,
-               const glm::vec4& lineColor, float lift, MeshData& out) {
+               const glm::vec4& lineColor, float lift, MeshData& out, const RoadMarks& marks) {
   const std::vector<float> cuts = Cuts(curve);
   if (cuts.empty() || !(width > 0.0f)) return;
   Extrude(curve, cuts, {-width * 0.5f, lift}, {width * 0.5f, lift}, {0, 1}, color, out);
-  if (lineWidth > 0.0f)
-    Extrude(curve, cuts, {-lineWidth * 0.5f, lift + 0.01f}, {lineWidth * 0.5f, lift + 0.01f}, {0, 1}, lineColor, out);
+  const float length = curve.Length(), paint = lift + 0.01f, half = width * 0.5f;
+  // A painted patch between distances d0, d1 along the road and x0, x1 across it,
+  // in pieces of at most eight units so that it follows a gentle bend.
+  auto patch = [&](float d0, float d1, float x0, float x1) {
+    d0 = std::clamp(d0, 0.0f, length);
+    d1 = std::clamp(d1, 0.0f, length);
+    if (!(d1 - d0 > 1e-3f)) return;
+    const int pieces = std::max(1, static_cast<int>(std::ceil((d1 - d0) / 8.0f)));
+    for (int i = 0; i < pieces; ++i) {
+      const float a = d0 + (d1 - d0) * static_cast<float>(i) / static_cast<float>(pieces);
+      const float b = d0 + (d1 - d0) * static_cast<float>(i + 1) / static_cast<float>(pieces);
+      glm::vec3 ra, ua, rb, ub;
+      FrameAlong(curve.TangentAtDistance(a), ra, ua);
+      FrameAlong(curve.TangentAtDistance(b), rb, ub);
+      const glm::vec3 pa = curve.PointAtDistance(a) + ua * paint, pb = curve.PointAtDistance(b) + ub * paint;
+      out.AddQuad(pa + ra * x0, pb + rb * x0, pb + rb * x1, pa + ra * x1, ua, lineColor);
+    }
+  };
+  const bool crossing = marks.crossAt >= 0.0f;
+  const float stop = std::max(marks.stopLine, 0.5f);
+  // Lines along the road from d0 to d1, dashed or not, with no paint between the stop lines.
+  auto along = [&](float x0, float x1, float dash) {
+    std::vector<glm::vec2> runs;
+    if (dash > 0.05f) {
+      for (float d = 0.0f; d < length; d += dash * 2.0f) runs.push_back({d, d + dash});
+    } else {
+      runs.push_back({0.0f, length});
+    }
+    for (const glm::vec2& run : runs) {
+      if (!crossing) {
+        patch(run.x, run.y, x0, x1);
+        continue;
+      }
+      patch(run.x, std::min(run.y, marks.crossAt - stop), x0, x1);
+      patch(std::max(run.x, marks.crossAt + stop), run.y, x0, x1);
+    }
+  };
+  if (lineWidth > 0.0f) {
+    if (crossing && marks.dash > 0.05f) {
+      // Solid near the railway (no overtaking), dashed beyond.
+      const float solid = stop + 18.0f;
+      for (float sign : {-1.0f, 1.0f}) {
+        const float a = marks.crossAt + sign * stop, b = marks.crossAt + sign * solid;
+        patch(std::min(a, b), std::max(a, b), -lineWidth * 0.5f, lineWidth * 0.5f);
+      }
+      for (float d = 0.0f; d < length; d += marks.dash * 2.0f)
+        for (const glm::vec2& keep : {glm::vec2(0.0f, marks.crossAt - solid), glm::vec2(marks.crossAt + solid, length)})
+          patch(std::max(d, keep.x), std::min(d + marks.dash, keep.y), -lineWidth * 0.5f, lineWidth * 0.5f);
+    } else {
+      along(-lineWidth * 0.5f, lineWidth * 0.5f, marks.dash);
+    }
+  }
+  if (marks.edgeLine > 0.0f) {
+    const float inset = std::min(0.3f, half * 0.1f);
+    along(-half + inset, -half + inset + marks.edgeLine, 0.0f);
+    along(half - inset - marks.edgeLine, half - inset, 0.0f);
+  }
+  if (crossing) {
+    for (float sign : {-1.0f, 1.0f}) {
+      // The stop line across the road, and a cross on the approach telling of the railway ahead.
+      const float at = marks.crossAt + sign * stop;
+      patch(std::min(at, at + sign * 0.5f), std::max(at, at + sign * 0.5f), -half + 0.3f, half - 0.3f);
+      const float c = marks.crossAt + sign * (stop + 9.0f);
+      const float l = std::min(half * 0.8f, 2.6f), t = 0.2f;
+      glm::vec3 r, u;
+      if (c - l < 0.0f || c + l > length) continue;
+      FrameAlong(curve.TangentAtDistance(c), r, u);
+      const glm::vec3 f = glm::cross(r, u), centre = curve.PointAtDistance(c) + u * paint;
+      for (float turn : {-1.0f, 1.0f}) {
+        const glm::vec3 dir = glm::normalize(f + r * turn) * l, across = glm::normalize(r - f * turn) * t;
+        out.AddQuad(centre - dir - across, centre + dir - across, centre + dir + across, centre - dir + across, u,
+                    lineColor);
+      }
+    }
+  }
 }
 
 }  // namespace ml

@@ -64,10 +64,19 @@ struct TrackStyle {
 // one unit (at most 4000 of them); a curve of length 0 gives no triangles.
 void BuildTrack(const SplineCurve& curve, const TrackStyle& style, MeshData& out);
 
+// Paint on a road, in world units along and across it.
+struct RoadMarks {
+  float dash = 0.0f;       // the centre line in dashes this long, as long gaps between (0: solid)
+  float edgeLine = 0.0f;   // lines this wide along both edges (0: none)
+  float crossAt = -1.0f;   // where a railway crosses, along the road (below 0: none). Round it the road has
+  float stopLine = 7.5f;   // stop lines this far either side, a solid centre line beyond them, no paint
+                           // between them, and a cross painted on each approach
+};
+
 // A flat strip `width` wide along `curve`, raised by `lift`, with a centre line of
-// `lineWidth` (0: none) a little above it.
+// `lineWidth` (0: none) and the marks in `lineColor` a little above it.
 void BuildRoad(const SplineCurve& curve, float width, const glm::vec4& color, float lineWidth,
-               const glm::vec4& lineColor, float lift, MeshData& out);
+               const glm::vec4& lineColor, float lift, MeshData& out, const RoadMarks& marks = RoadMarks());
 
 // The right and up axes of a frame travelling along `tangent` with world +y up
 // (+x when the tangent is vertical).

@@ -44,7 +44,19 @@ void TrackRenderer::Reflect(TypeBuilder<TrackRenderer>& b) {
       .Field("ballastWidth", &TrackRenderer::ballastWidth)
       .Field("railColor", &TrackRenderer::railColor)
       .Field("sleeperColor", &TrackRenderer::sleeperColor)
-      .Field("ballastColor", &TrackRenderer::ballastColor);
+      .Field("ballastColor", &TrackRenderer::ballastColor)
+      .Field("poles", &TrackRenderer::poles)
+      .Field("poleSpacing", &TrackRenderer::poleSpacing)
+      .Field("poleSide", &TrackRenderer::poleSide)
+      .Field("poleColor", &TrackRenderer::poleColor)
+      .Field("wireColor", &TrackRenderer::wireColor)
+      .Field("edge", &TrackRenderer::edge)
+      .Field("edgeOffset", &TrackRenderer::edgeOffset)
+      .Field("edgeHeight", &TrackRenderer::edgeHeight)
+      .Field("edgeColor", &TrackRenderer::edgeColor)
+      .Field("edgeColorB", &TrackRenderer::edgeColorB)
+      .Field("clear", &TrackRenderer::clear)
+      .Field("seed", &TrackRenderer::seed);
 }
 
 void RoadRenderer::Reflect(TypeBuilder<RoadRenderer>& b) {
@@ -52,7 +64,11 @@ void RoadRenderer::Reflect(TypeBuilder<RoadRenderer>& b) {
       .Field("color", &RoadRenderer::color)
       .Field("lineWidth", &RoadRenderer::lineWidth)
       .Field("lineColor", &RoadRenderer::lineColor)
-      .Field("lift", &RoadRenderer::lift);
+      .Field("lift", &RoadRenderer::lift)
+      .Field("dash", &RoadRenderer::dash)
+      .Field("edgeLine", &RoadRenderer::edgeLine)
+      .Field("crossAt", &RoadRenderer::crossAt)
+      .Field("stopLine", &RoadRenderer::stopLine);
 }
 
 void TerrainRenderer::Reflect(TypeBuilder<TerrainRenderer>& b) {

@@ -12,6 +12,7 @@ from .rules import *
 from .flock import flock
 from .scene import *
 from .halts import read_halt
+from .lineside import ROAD_STOP_LINE, build_siding, line_side_style
 from .stations import build_station, check_stop_clear
 from .tutorial import lesson_holds, read_lessons, tutorial
 
@@ -33,7 +34,7 @@ def read_levels(trains, vehicles, scenery):
         c.keys({"title", "bend", "wave", "vehicles", "scenery", "look", "halt", "headlights"})
         look = c.at("look")
         look.keys({"sky", "ground", "ballast", "sleeper", "rail", "road", "platform", "station", "roof", "sun",
-                   "backdrop", "terrain"})
+                   "backdrop", "terrain", "lineside"})
         sun = look.at("sun")
         sun.keys({"color", "intensity", "ambient", "fogStart", "fogEnd", "rotation"})
         ch = {
@@ -58,6 +59,12 @@ def read_levels(trains, vehicles, scenery):
             patches.fail("expected three or more colours \"#rrggbb\"")
         ch["terrain"] = {"style": tr.text("style", choices=("fields", "paving", "snow", "ripples", "gravel")),
                          "hills": tr.num("hills", 0, 0, 120), "patches": patches.value[:3]}
+        ls = look.at("lineside")
+        ls.keys({"edge", "edgeOffset", "edgeHeight", "edgeColor", "edgeColorB", "poleColor"})
+        ch["lineside"] = {"edge": ls.text("edge", "", ("", "hedge", "wall", "cutting", "rocks")),
+                          "edgeOffset": ls.num("edgeOffset", 12, 4, 60), "edgeHeight": ls.num("edgeHeight", 1.3, 0, 20),
+                          "edgeColor": ls.color("edgeColor", "#3f6b2e"), "edgeColorB": ls.color("edgeColorB", "#55843a"),
+                          "poleColor": ls.color("poleColor", "#6b4f36")}
         for i, v in enumerate(patches.value):
             if not (isinstance(v, str) and len(v) in (7, 9) and v[0] == "#"
                     and all(x in "0123456789abcdefABCDEF" for x in v[1:])):
@@ -471,6 +478,8 @@ def place_scenery(level, spline, kinds, rng):
                 continue
             if any(seg_distance_2d(p, r["start"], r["end"]) < kind["radius"] + 6.0 for r in level["roads"]):
                 continue
+            if any(seg_distance_2d(p, a, b) < clear for pts in level.get("sidings", ()) for a, b in zip(pts, pts[1:])):
+                continue
             if any(math.hypot(p[0] - st["centre"][0], p[2] - st["centre"][2]) < kind["radius"] + 60.0
                    for st in level["stations"]):
                 continue
@@ -593,7 +602,8 @@ def build_level(level, trains, vehicles, kinds):
                                     f"{c['spawnTime']} s at {c['speed']:g} units/s.",
                             components=[
             comp("Path", points=[[0, 0, 0], [0, 0, n3(road["length"])]]),
-            comp("RoadRenderer", width=7, color=look["road"]),
+            comp("RoadRenderer", width=7, color=look["road"], dash=3, edgeLine=0.18, crossAt=n3(road["at"]),
+                 stopLine=ROAD_STOP_LINE),
             comp("TrafficManager", rotation=int(round(road["heading"])),
                  spawnTime=c["spawnTime"], speed=n3(c["speed"]),
                  veh=[f"templates/traffic/{vehicles[v]['file']}.json" for v in road["kinds"]]),
@@ -653,14 +663,24 @@ def build_level(level, trains, vehicles, kinds):
         ]),
     ]))
 
+    # Sidings with their points beside the stations; what stands along the line.
+    for k, st in enumerate(level["stations"]):
+        siding = build_siding(level, k, st, spline, look)
+        if siding:
+            children.append(siding)
+    line_side = line_side_style(level, trains, finish_d, level_trains)
+
     # Spawn point: the track's start, facing along it.
     spawn = spline.point(0.0)
     level["spawn"] = spawn
     h0 = spline.heading(0.0)
     head = headlights_on(level)
-    head += [obj(f"Track_{tag}", components=[
+    head += [obj(f"Track_{tag}", comment=f"The line, and along it {line_side['poles']} poles"
+                                         f"{' and ' + line_side['edge'] + 's' if line_side.get('edge') else ''}.",
+                 components=[
         comp("Path", points=[v3(p) for p in pts]),
-        comp("TrackRenderer", ballastColor=look["ballast"], sleeperColor=look["sleeper"], railColor=look["rail"]),
+        comp("TrackRenderer", ballastColor=look["ballast"], sleeperColor=look["sleeper"], railColor=look["rail"],
+             **line_side),
     ]), obj(f"Spawn_{tag}", position=spawn, rotation=rot(h0))]
 
     # The look: sun, sky (the level's camera), ground, scenery.

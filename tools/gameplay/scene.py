@@ -104,15 +104,5 @@ def mesh(shape, size, offset=(0, 0, 0), color="#ffffff"):
     return c
 
 
-def wheels(xs, zs, y, diameter, width, color="#1c1c1c"):
-    """A child turned so that cylinders (round y) lie along x: wheels on both sides."""
-    parts = []
-    for z in zs:
-        for x in xs:
-            # In the turned frame local x is world up and local y is world -x.
-            parts.append(mesh("cylinder", (diameter, width, diameter), (y, -x, z), color))
-    return obj("Wheels", rotation=[0, 0, 90], components=parts)
-
-
 def collider_box(size, center, trigger):
     return comp("BoxCollider", isTrigger=trigger, center=v3(center), size=v3(size))

@@ -21,6 +21,7 @@
 #include "platform/path/path.h"
 #include "platform/render/directional_light.h"
 #include "platform/render/draw_registry.h"
+#include "platform/render/line_side_mesh.h"
 #include "platform/render/mesh_data.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model.h"
@@ -40,6 +41,9 @@ namespace {
 constexpr float PathCellSize = 64.0f;
 // The ground is one wide grid: bigger cells keep its draws few.
 constexpr float TerrainCellSize = 256.0f;
+// What stands along a line (poles, wires, hedges, walls) is thin and sparse: its
+// cells are wider still, so that the whole view of it costs a handful of draws.
+constexpr float LineSideCellSize = 512.0f;
 
 // Points along a curve about `step` units apart, for the ground's flat belts.
 void Sample(const SplineCurve& curve, float step, std::vector<glm::vec3>& out) {
@@ -324,11 +328,11 @@ void SceneRenderer::Release(PathMesh& m) {
   m.cells.clear();
 }
 
-const std::vector<SceneRenderer::CellMesh>& SceneRenderer::PathMeshFor(const Component& owner, uint64_t signature,
+const std::vector<SceneRenderer::CellMesh>& SceneRenderer::PathMeshFor(const void* owner, uint64_t signature,
                                                                        uint64_t frame,
                                                                        const std::function<void(MeshData&)>& build,
                                                                        float cellSize) {
-  PathMesh& entry = pathMeshes[&owner];
+  PathMesh& entry = pathMeshes[owner];
   if (entry.frame == 0 || entry.signature != signature) {
     Release(entry);
     MeshData data;
@@ -498,8 +502,27 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     s.Add(style.railColor);
     s.Add(style.sleeperColor);
     s.Add(style.ballastColor);
-    drawCells(PathMeshFor(*track, s.value, frameCount, [&](MeshData& d) { BuildTrack(curve, style, d); },
+    drawCells(PathMeshFor(track, s.value, frameCount, [&](MeshData& d) { BuildTrack(curve, style, d); },
                           PathCellSize));
+    // What stands along the line reaches wider than the rails: a mesh of its own in
+    // bigger cells.
+    const LineSideStyle& side = track->SideStyle();
+    if (side.poles.empty() && side.edge.empty()) continue;
+    Signature ls;
+    AddCurve(ls, curve);
+    ls.Add(glm::vec4(side.poleSpacing, side.poleSide, side.edgeOffset, side.edgeHeight));
+    ls.Add(side.poleColor);
+    ls.Add(side.wireColor);
+    ls.Add(side.edgeColor);
+    ls.Add(side.edgeColorB);
+    ls.Add(static_cast<float>(side.seed));
+    for (const std::string* name : {&side.poles, &side.edge}) {
+      for (char c : *name) ls.Add(static_cast<float>(c));
+      ls.Add(-1.0f);
+    }
+    for (const glm::vec2& c : side.clear) ls.Add(glm::vec3(c, 0.0f));
+    drawCells(PathMeshFor(&side, ls.value, frameCount, [&](MeshData& d) { BuildLineSide(curve, side, d); },
+                          LineSideCellSize));
   }
   for (RoadRenderer* road : Live(engine, &DrawRegistry::roads)) {
     Path* path = road->Enabled() ? road->Owner().GetComponent<Path>() : nullptr;
@@ -508,11 +531,12 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     Signature s;
     AddCurve(s, curve);
     s.Add(glm::vec4(road->width, road->lineWidth, road->lift, 0.0f));
+    s.Add(glm::vec4(road->dash, road->edgeLine, road->crossAt, road->stopLine));
     s.Add(road->color);
     s.Add(road->lineColor);
     const RoadRenderer& r = *road;
-    drawCells(PathMeshFor(*road, s.value, frameCount, [&](MeshData& d) {
-      BuildRoad(curve, r.width, r.color, r.lineWidth, r.lineColor, r.lift, d);
+    drawCells(PathMeshFor(road, s.value, frameCount, [&](MeshData& d) {
+      BuildRoad(curve, r.width, r.color, r.lineWidth, r.lineColor, r.lift, d, r.Marks());
     }, PathCellSize));
   }
 
@@ -563,7 +587,7 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     if (track) AddCurve(s, track->Curve());
     for (const Ref<Path>& road : terrain->roads)
       if (Path* r = road.Get()) AddCurve(s, r->Curve());
-    const std::vector<CellMesh>& cells = PathMeshFor(*terrain, s.value, frameCount, [&](MeshData& d) {
+    const std::vector<CellMesh>& cells = PathMeshFor(terrain, s.value, frameCount, [&](MeshData& d) {
       std::vector<glm::vec3> flat, roads;
       if (track) Sample(track->Curve(), 8.0f, flat);
       for (const Ref<Path>& road : terrain->roads)

@@ -82,7 +82,7 @@ class SceneRenderer {
   static void Release(GpuMesh& mesh);
   const GpuMesh* Primitive(const std::string& name);
   const GpuMesh* ModelMesh(const Model& model);
-  const std::vector<CellMesh>& PathMeshFor(const Component& owner, uint64_t signature, uint64_t frame,
+  const std::vector<CellMesh>& PathMeshFor(const void* owner, uint64_t signature, uint64_t frame,
                                            const std::function<void(MeshData&)>& build, float cellSize);
   static void Release(PathMesh& mesh);
   void DrawMesh(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color);
@@ -112,7 +112,7 @@ class SceneRenderer {
   std::set<std::string> unknownPrimitives;
   // Models live as long as the asset store, which outlives the renderer's frames.
   std::unordered_map<const Model*, GpuMesh> models;
-  std::unordered_map<const Component*, PathMesh> pathMeshes;
+  std::unordered_map<const void*, PathMesh> pathMeshes;  // by the component (or part of one) drawn
   // Off-screen target for the 3D part below full resolution.
   GLuint targetFbo = 0, targetColor = 0, targetDepth = 0;
   int targetWidth = 0, targetHeight = 0;
