@@ -2,6 +2,8 @@
 // Licensed under the MIT licence; see LICENSE.
 #include "game/register_game_types.h"
 
+#include "core/carriage_contact.h"
+#include "core/cash_count_up.h"
 #include "core/game_manager.h"
 #include "core/level_complete_canvas.h"
 #include "core/level_complete_trigger.h"
@@ -42,6 +44,8 @@
 #include "ui/caption_strip.h"
 #include "ui/page_swiper.h"
 #include "ui/test_event_listener.h"
+#include "util/play_on_show.h"
+#include "util/stay_ahead_of_camera.h"
 #include "util/controls.h"
 #include "util/destroy_after.h"
 #include "util/do_not_destroy_on_load.h"
@@ -74,6 +78,7 @@
 #include "world/traffic_manager.h"
 #include "world/traffic_veh.h"
 #include "world/stop_distance_bar.h"
+#include "world/stop_hold_ring.h"
 #include "world/trial_level.h"
 #include "world/trigger_event.h"
 
@@ -84,6 +89,11 @@ void RegisterGameTypes() {
   // Level play.
   r.Add<LevelManager, Behaviour>("LevelManager");
   r.Add<PlayerControls, Behaviour>("PlayerControls");
+  r.Add<CarriageContact, Behaviour>("CarriageContact");
+  r.Add<CashCountUp, Behaviour>("CashCountUp");
+  r.Add<PlayOnShow, Behaviour>("PlayOnShow");
+  r.Add<StayAheadOfCamera, Behaviour>("StayAheadOfCamera");
+  r.Add<StopHoldRing, Behaviour>("StopHoldRing");
   r.Add<ThrottleCruise, Behaviour>("ThrottleCruise");
   r.Add<GameManager, Behaviour>("GameManager");
   r.Add<LevelCompleteCanvas, Behaviour>("LevelCompleteCanvas");

@@ -285,4 +285,25 @@ void BuildRoad(const SplineCurve& curve, float width, const glm::vec4& color, fl
   }
 }
 
+void SplitSeeThrough(const MeshData& mesh, MeshData& opaque, MeshData& seeThrough) {
+  opaque = MeshData();
+  seeThrough = MeshData();
+  std::vector<uint32_t> opaqueIndex(mesh.vertices.size(), UINT32_MAX), seeThroughIndex(mesh.vertices.size(), UINT32_MAX);
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    const uint32_t* tri = &mesh.indices[t];
+    if (tri[0] >= mesh.vertices.size() || tri[1] >= mesh.vertices.size() || tri[2] >= mesh.vertices.size()) continue;
+    bool clear = false;
+    for (int k = 0; k < 3; ++k) clear = clear || VertexOpacity(mesh.vertices[tri[k]].color) < 0.999f;
+    MeshData& out = clear ? seeThrough : opaque;
+    std::vector<uint32_t>& index = clear ? seeThroughIndex : opaqueIndex;
+    for (int k = 0; k < 3; ++k) {
+      if (index[tri[k]] == UINT32_MAX) {
+        index[tri[k]] = static_cast<uint32_t>(out.vertices.size());
+        out.vertices.push_back(mesh.vertices[tri[k]]);
+      }
+      out.indices.push_back(index[tri[k]]);
+    }
+  }
+}
+
 }  // namespace ml

@@ -20,6 +20,9 @@ struct MeshVertex {
   glm::vec4 color{1.0f};
 };
 
+// How opaque a vertex is, 0 to 1, whether it shines by itself or not.
+inline float VertexOpacity(const glm::vec4& color) { return color.w >= 1.5f ? color.w - 2.0f : color.w; }
+
 // Triangles for the renderer: vertices and indices, three per triangle, front
 // faces counter-clockwise. Pure data, so shapes are built and checked headless.
 struct MeshData {
@@ -43,6 +46,12 @@ struct MeshData {
 //   "quad"      1 x 1 in x and y at z 0, facing -z (towards a camera behind it)
 // False, leaving `out` empty, for any other name.
 bool BuildPrimitive(const std::string& name, MeshData& out);
+
+// Parts `mesh`'s triangles into those wholly opaque and those with a see-through
+// corner (alpha below 1: a soft shadow, a window), so that the opaque part can be
+// drawn with the depth written and only the rest blended. Triangles with a corner
+// that is not there are left out.
+void SplitSeeThrough(const MeshData& mesh, MeshData& opaque, MeshData& seeThrough);
 
 // How a track looks, in world units.
 struct TrackStyle {

@@ -231,7 +231,7 @@ std::unique_ptr<Asset> LoadModel(AssetStore& store, const std::string& relative,
     }
     model->centre = (lo + hi) * 0.5f;
     for (const MeshVertex& v : model->mesh.vertices)
-      if ((v.color.w >= 1.5f ? v.color.w - 2.0f : v.color.w) < 0.999f) model->translucent = true;
+      if (VertexOpacity(v.color) < 0.999f) model->translucent = true;
     for (const MeshVertex& v : model->mesh.vertices)
       model->radius = std::max(model->radius, glm::length(v.position - model->centre));
   }

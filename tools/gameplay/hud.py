@@ -25,6 +25,7 @@ labels at least 24 units high.
                     rings, and the trial variants in the same places
     CaptionStrip    the caption of the sound just heard (captions on)
     StopBar         how near the stopper is, from the platform's start (stop bar on)
+    StopRing        the stopper's hold counting down (a ring and the seconds left)
     RiderTalk       the three rider talk bubbles (call, destination, compliment)
     Banner          the level banner, shown 1 s in, gone 3 s later
     Tutorial        the trial level's welcome card and lesson tips
@@ -396,6 +397,25 @@ def stop_bar():
     ])
 
 
+def stop_ring():
+    # Just above the throttle and the train upright; turned, left of the throttle and
+    # under the rider talk band. Shown only while the train is held at a stopper.
+    ring = f"{HUD}/StopRing"
+    r = turn(rect((0.5, 0.5), pivot=(0.5, 1), pos=(0, -30), size=(180, 180), hit=False),
+             rect((THROTTLE_LANDSCAPE[0], THROTTLE_LANDSCAPE[1]), pivot=(1, 0), pos=(-40, 10), size=(160, 160),
+                  hit=False))
+    return obj("StopRing", comment="The stopper's hold counting down: the ring empties over the 6 s stop.",
+               components=[r, comp("StopHoldRing", plate=f"{ring}/Plate", ring=f"{ring}/Plate/Ring",
+                                   seconds=f"{ring}/Plate/Seconds")], children=[
+        obj("Plate", active=False, components=[fill(False), image(NIGHT + "d8", "dots/dot_filled")], children=[
+            picture("RingBack", "rings/ring_back", fill(False)),
+            obj("Ring", components=[fill(False), image("#6fe3c1", "rings/ring_full", fillMethod=2, fillAmount=1)]),
+            label("Seconds", "6", rect((0.5, 0.42), size=(110, 70), hit=False), 60, INK),
+            label("Caption", "BOARDING", rect((0.5, 0.72), size=(130, 28), hit=False), 24, INK_DIM),
+        ]),
+    ])
+
+
 RIDERS = [f"sprites/riders/male_{i}.sprite.json" for i in range(5)]
 RIDERS_FEMALE = [f"sprites/riders/female_{i}.sprite.json" for i in range(5)]
 COMPLIMENTS = {field: f"sprites/compliments/{file}.sprite.json" for field, file in [
@@ -634,7 +654,7 @@ def hud():
         children=[
             # Overlays first: every panel opened over them is drawn above them.
             speed_lines(), shield_overlay(), fade(), throttle(), hold_hint(), top_bar(), money(), controls(),
-            caption_strip(), stop_bar(),
+            caption_strip(), stop_bar(), stop_ring(),
             rider_talk(), banner(), tutorial_cards(), buy_dialog(), out_of_cash(), rate_prompt(), pause_panel(),
             # The chosen camera distance is in force from the start (the level set-up's
             # first frame, which activates the level's camera, runs before this one).

@@ -10,6 +10,7 @@ from .data import ROOT, DataError, load_json
 from .geometry import *
 from .rules import *
 from .flock import flock
+from .roster import train_tail
 from .scene import *
 from .halts import read_halt
 from .lineside import ROAD_STOP_LINE, build_siding, line_side_style
@@ -296,10 +297,12 @@ def simulate(spline, finish_d, stations, train):
     return trace, events
 
 
-def occupancy(trace, c, half):
-    """First and last frame in which the train's centre is within `half` of distance `c`."""
-    lo = bisect.bisect_left(trace, c - half)
-    hi = bisect.bisect_right(trace, c + half) - 1
+def occupancy(trace, c, ahead, behind):
+    """First and last frame in which the train's centre is within `ahead` before distance
+    `c` or `behind` past it: the engine's front has reached the vehicle's path and the
+    last carriage's rear has not yet left it."""
+    lo = bisect.bisect_left(trace, c - ahead)
+    hi = bisect.bisect_right(trace, c + behind) - 1
     return lo, max(lo, hi)
 
 
@@ -320,8 +323,9 @@ def plan_crossing(level, crossing, spline, runs, trains, vehicles, rng):
     windows = []  # per run: (first, last) time the train is in the way
     for ti, (trace, _) in runs.items():
         t = trains[ti]
-        half = t["length"] / 2 + max(widths) / 2 + PAD
-        a, b = occupancy(trace, c, half)
+        # The carriages are solid too: the train is in the way until its tail is past.
+        reach = max(widths) / 2 + PAD
+        a, b = occupancy(trace, c, t["length"] / 2 + reach, train_tail(t) + reach)
         windows.append((ti, a * DT, b * DT))
 
     def periods(R):

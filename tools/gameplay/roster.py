@@ -53,6 +53,12 @@ CARRIAGES = 2
 COUPLING = 1.2
 
 
+def train_tail(t):
+    """How far the last carriage's rear end trails the engine's centre along the track."""
+    car_l = t["length"] - 1.0
+    return t["length"] / 2 + CARRIAGES * (car_l + COUPLING)
+
+
 def carriage(t, index):
     L = t["length"]
     car_l = L - 1.0
@@ -61,9 +67,12 @@ def carriage(t, index):
     # The follow camera watches the last car, so the whole train is in view ahead of it.
     last = index == CARRIAGES
     tag = "PlayerTail" if last else None
+    # A solid box like the engine's: a road vehicle that hits the carriage crashes the train.
     return obj(f"Car{index}", position=(0, 0, -gap), tag=tag, components=[
         comp("PathTrailer", leader="/", gap=n3(gap)), carriage_model(t, car_l, last),
         shadow(t["width"], car_l, 0.14),
+        collider_box((t["width"], t["height"], car_l), (0, t["height"] / 2, 0), False),
+        comp("CarriageContact"),
     ], children=running_gear([(z, 0.45) for z in axle_z]))
 
 

@@ -26,6 +26,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model.h"
 #include "platform/render/road_renderer.h"
+#include "platform/render/static_batch.h"
 #include "platform/render/terrain_renderer.h"
 #include "platform/render/track_renderer.h"
 #include "platform/ui/text_mesh.h"
@@ -232,8 +233,13 @@ RectTransform* NearestRect(SceneObject* o) {
 
 SceneRenderer::~SceneRenderer() {
   for (auto& [name, mesh] : primitives) Release(mesh);
-  for (auto& [model, mesh] : models) Release(mesh);
+  for (auto& [model, parts] : models) {
+    Release(parts.solid);
+    Release(parts.glass);
+  }
+  for (auto& [key, mesh] : sceneryGlassMeshes) Release(mesh.mesh);
   for (auto& [owner, mesh] : pathMeshes) Release(mesh);
+  for (auto& [key, mesh] : sceneryMeshes) Release(mesh.mesh);
   if (skyVao) glDeleteVertexArrays(1, &skyVao);
   if (targetFbo) glDeleteFramebuffers(1, &targetFbo);
   if (targetColor) glDeleteRenderbuffers(1, &targetColor);
@@ -317,10 +323,22 @@ const SceneRenderer::GpuMesh* SceneRenderer::Primitive(const std::string& name) 
   return &(primitives[name] = Upload(data));
 }
 
-const SceneRenderer::GpuMesh* SceneRenderer::ModelMesh(const Model& model) {
+const MeshData* SceneRenderer::PrimitiveData(const std::string& name) {
+  auto it = primitiveData.find(name);
+  if (it != primitiveData.end()) return &it->second;
+  MeshData data;
+  if (!BuildPrimitive(name, data)) return nullptr;
+  return &(primitiveData[name] = std::move(data));
+}
+
+const SceneRenderer::ModelParts* SceneRenderer::ModelMesh(const Model& model) {
   auto it = models.find(&model);
   if (it != models.end()) return &it->second;
-  return &(models[&model] = Upload(model.mesh));
+  ModelParts& parts = models[&model];
+  SplitSeeThrough(model.mesh, parts.solidData, parts.glassData);
+  parts.solid = Upload(parts.solidData);
+  parts.glass = Upload(parts.glassData);
+  return &parts;
 }
 
 void SceneRenderer::Release(PathMesh& m) {
@@ -423,7 +441,11 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
 
 void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   Camera* camera = Camera::Main();
-  if (!camera) return;
+  if (!camera) {
+    scenery.Clear();
+    sceneryGlass.Clear();
+    return;
+  }
   const glm::mat4 view = camera->ViewMatrix();
   const glm::mat4 proj = camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height));
   const glm::mat4 viewProj = proj * view;
@@ -549,21 +571,57 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   std::vector<Queued> opaque, blended;
   for (MeshRenderer* mr : Live(engine, &DrawRegistry::meshes)) {
     if (!mr->Enabled()) continue;
-    const GpuMesh* mesh = mr->model ? ModelMesh(*mr->model) : Primitive(mr->primitive);
-    if (!mesh || !mesh->count) continue;
+    // A model comes in two parts: what is opaque, and what is see-through (its
+    // soft shadow, say), blended after the sky; a primitive is one or the other.
+    const ModelParts* parts = mr->model ? ModelMesh(*mr->model) : nullptr;
+    const MeshData* solidData = parts ? &parts->solidData : PrimitiveData(mr->primitive);
+    const GpuMesh* solid = parts ? &parts->solid : Primitive(mr->primitive);
+    if (!solid || !solidData) continue;
     const glm::mat4 model = glm::scale(glm::translate(mr->Owner().WorldMatrix(), mr->offset), mr->size);
     const glm::vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                           glm::length(glm::vec3(model[2])));
     // Every primitive fits in the unit cube round its origin; a model carries its own sphere.
     const glm::vec3 centre = mr->model ? glm::vec3(model * glm::vec4(mr->model->centre, 1.0f)) : glm::vec3(model[3]);
     const float radius = mr->model ? mr->model->radius * std::max({scale.x, scale.y, scale.z}) : 0.5f * glm::length(scale);
+    const bool faded = mr->color.w < 0.999f;
+    // Shapes that stand still are drawn with their cell of scenery.
+    const bool solidBatched = solid->count && !faded && scenery.Offer(mr, *solidData, model, mr->color, centre);
+    const bool glassBatched = parts && parts->glass.count && sceneryGlass.Offer(mr, parts->glassData, model, mr->color, centre);
+    if (solidBatched && (glassBatched || !parts || !parts->glass.count)) continue;
     if (!frustum.Sees(centre, radius)) continue;
     const float distance = glm::length(centre - cameraPos);
     // Past the fog's end a shape is the horizon's colour, and past the draw distance it is not drawn.
     if (distance - radius > fogEnd) continue;
-    const bool seeThrough = mr->color.w < 0.999f || (mr->model && mr->model->translucent);
-    (seeThrough ? blended : opaque).push_back({mesh, model, mr->color, glm::length(centre - cameraPos)});
+    if (solid->count && !solidBatched) (faded ? blended : opaque).push_back({solid, model, mr->color, distance});
+    if (parts && parts->glass.count && !glassBatched) blended.push_back({&parts->glass, model, mr->color, distance});
   }
+  auto queueCells = [&](StaticBatch& batch, std::map<StaticBatch::CellKey, SceneryMesh>& gpuCells,
+                        std::vector<Queued>& queue) {
+    batch.EndFrame();
+    for (const auto& [key, cell] : batch.Cells()) {
+      SceneryMesh& gpu = gpuCells[key];
+      if (gpu.version != cell.version) {
+        Release(gpu.mesh);
+        gpu.mesh = Upload(cell.mesh);
+        gpu.version = cell.version;
+      }
+      gpu.frame = frameCount;
+      if (!gpu.mesh.count || !frustum.Sees(cell.centre, cell.radius)) continue;
+      const float distance = glm::length(cell.centre - cameraPos);
+      if (distance - cell.radius > fogEnd) continue;
+      queue.push_back({&gpu.mesh, identity, glm::vec4(1.0f), std::max(distance - cell.radius, 0.0f)});
+    }
+    for (auto it = gpuCells.begin(); it != gpuCells.end();) {
+      if (it->second.frame != frameCount) {
+        Release(it->second.mesh);
+        it = gpuCells.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  queueCells(scenery, sceneryMeshes, opaque);
+  queueCells(sceneryGlass, sceneryGlassMeshes, blended);
   // Near to far, so that the software renderer's depth test skips the hidden
   // parts of what comes later (a level's ground, centred far off, comes last).
   std::sort(opaque.begin(), opaque.end(), [](const Queued& a, const Queued& b) { return a.distance < b.distance; });

@@ -17,6 +17,8 @@
 #include "platform/backend/gles/gl_program.h"
 #include "platform/backend/gles/quad_batch.h"
 #include "platform/backend/gles/sprite_atlas.h"
+#include "platform/render/mesh_data.h"
+#include "platform/render/static_batch.h"
 #include "platform/ui/contrast_probe.h"
 
 namespace ml {
@@ -25,16 +27,17 @@ class Engine;
 class Component;
 class Image;
 class Model;
-struct MeshData;
 
 // Draws a frame of the engine with OpenGL ES 3.0 (shaders in GLSL ES 3.00, so
 // they run unchanged on WebGL2):
 //   meshes     TrackRenderer and RoadRenderer strips along their paths (in cells of
 //              64 units, those out of view or past the fog left out), then opaque
 //              MeshRenderer shapes near to far (out of view: left out), lit by one
-//              DirectionalLight per vertex with distance fog per pixel
+//              DirectionalLight per vertex with distance fog per pixel; shapes that
+//              stand still are merged per cell of the ground (StaticBatch)
 //   sky        behind them, a gradient from the main camera's clearColor (zenith)
-//              to a paler horizon; then the see-through shapes far to near
+//              to a paler horizon; then the see-through shapes and the see-through
+//              parts of models (soft shadows) far to near
 //   effects    ParticleSystem particles and TextMesh labels, facing the camera
 //   UI         canvases in the UI's draw order: Images (their sprite from the
 //              sprite atlas, or a plain rectangle without one; colour x button
@@ -81,7 +84,12 @@ class SceneRenderer {
   GpuMesh Upload(const MeshData& data);
   static void Release(GpuMesh& mesh);
   const GpuMesh* Primitive(const std::string& name);
-  const GpuMesh* ModelMesh(const Model& model);
+  struct ModelParts {
+    MeshData solidData, glassData;
+    GpuMesh solid, glass;
+  };
+  const ModelParts* ModelMesh(const Model& model);
+  const MeshData* PrimitiveData(const std::string& name);
   const std::vector<CellMesh>& PathMeshFor(const void* owner, uint64_t signature, uint64_t frame,
                                            const std::function<void(MeshData&)>& build, float cellSize);
   static void Release(PathMesh& mesh);
@@ -111,8 +119,17 @@ class SceneRenderer {
   std::map<std::string, GpuMesh> primitives;
   std::set<std::string> unknownPrimitives;
   // Models live as long as the asset store, which outlives the renderer's frames.
-  std::unordered_map<const Model*, GpuMesh> models;
+  std::unordered_map<const Model*, ModelParts> models;
   std::unordered_map<const void*, PathMesh> pathMeshes;  // by the component (or part of one) drawn
+  // Scenery that stands still, merged per cell, and each cell's mesh on the GPU.
+  StaticBatch scenery, sceneryGlass;
+  struct SceneryMesh {
+    GpuMesh mesh;
+    uint64_t version = 0;
+    uint64_t frame = 0;
+  };
+  std::map<StaticBatch::CellKey, SceneryMesh> sceneryMeshes, sceneryGlassMeshes;
+  std::map<std::string, MeshData> primitiveData;
   // Off-screen target for the 3D part below full resolution.
   GLuint targetFbo = 0, targetColor = 0, targetDepth = 0;
   int targetWidth = 0, targetHeight = 0;
