@@ -13,7 +13,7 @@ from .flock import flock
 from .roster import train_tail
 from .scene import *
 from .halts import read_halt
-from .lineside import ROAD_STOP_LINE, build_siding, line_side_style
+from .lineside import ROAD_STOP_LINE, build_siding, build_yard, line_side_style
 from .stations import build_station, check_stop_clear
 from .tutorial import lesson_holds, read_lessons, tutorial
 
@@ -61,11 +61,11 @@ def read_levels(trains, vehicles, scenery):
         ch["terrain"] = {"style": tr.text("style", choices=("fields", "paving", "snow", "ripples", "gravel")),
                          "hills": tr.num("hills", 0, 0, 120), "patches": patches.value[:3]}
         ls = look.at("lineside")
-        ls.keys({"edge", "edgeOffset", "edgeHeight", "edgeColor", "edgeColorB", "poleColor"})
+        ls.keys({"edge", "edgeOffset", "edgeHeight", "edgeColor", "edgeColorB", "poleColor", "yard"})
         ch["lineside"] = {"edge": ls.text("edge", "", ("", "hedge", "wall", "cutting", "rocks")),
                           "edgeOffset": ls.num("edgeOffset", 12, 4, 60), "edgeHeight": ls.num("edgeHeight", 1.3, 0, 20),
                           "edgeColor": ls.color("edgeColor", "#3f6b2e"), "edgeColorB": ls.color("edgeColorB", "#55843a"),
-                          "poleColor": ls.color("poleColor", "#6b4f36")}
+                          "poleColor": ls.color("poleColor", "#6b4f36"), "yard": ls.flag("yard", False)}
         for i, v in enumerate(patches.value):
             if not (isinstance(v, str) and len(v) in (7, 9) and v[0] == "#"
                     and all(x in "0123456789abcdefABCDEF" for x in v[1:])):
@@ -672,6 +672,8 @@ def build_level(level, trains, vehicles, kinds):
         siding = build_siding(level, k, st, spline, look)
         if siding:
             children.append(siding)
+    if ch["lineside"]["yard"]:
+        children.append(build_yard(level, spline, look))
     line_side = line_side_style(level, trains, finish_d, level_trains)
 
     # Spawn point: the track's start, facing along it.
