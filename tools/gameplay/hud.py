@@ -398,12 +398,11 @@ def stop_bar():
 
 
 def stop_ring():
-    # Just above the throttle and the train upright; turned, left of the throttle and
-    # under the rider talk band. Shown only while the train is held at a stopper.
+    # Just above the throttle and the train upright; turned, just left of the train and
+    # under the rider talk band, clear of a right-hand platform's fare. Shown only while the train is held at a stopper.
     ring = f"{HUD}/StopRing"
     r = turn(rect((0.5, 0.5), pivot=(0.5, 1), pos=(0, -30), size=(180, 180), hit=False),
-             rect((THROTTLE_LANDSCAPE[0], THROTTLE_LANDSCAPE[1]), pivot=(1, 0), pos=(-40, 10), size=(160, 160),
-                  hit=False))
+             rect((0.5, THROTTLE_LANDSCAPE[1]), pivot=(1, 0), pos=(-90, 10), size=(160, 160), hit=False))
     return obj("StopRing", comment="The stopper's hold counting down: the ring empties over the 6 s stop.",
                components=[r, comp("StopHoldRing", plate=f"{ring}/Plate", ring=f"{ring}/Plate/Ring",
                                    seconds=f"{ring}/Plate/Seconds")], children=[

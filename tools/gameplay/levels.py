@@ -383,7 +383,7 @@ def plan_crossing(level, crossing, spline, runs, trains, vehicles, rng):
         where.fail(f"a vehicle would be due {(R - zone) / s:.1f} s after its release, before the lights could warn "
                    f"{WARN_TIME:g} s ahead; slow the traffic")
     # How exact the player has to be: the free time between two vehicles at the track
-    # less the time the engine takes to cross at top speed.
+    # less the time the train (engine and carriages) takes to clear it at top speed.
     ti0, a0, b0 = windows[0]
     slack = T - max((trains[ti0]["width"] + L + 2 * PAD) / s for L in lengths) - (b0 - a0)
     Lr = periods(R) * G
