@@ -9,6 +9,7 @@ import random
 from .data import ROOT, DataError, load_json
 from .geometry import *
 from .rules import *
+from .effects import dust, speed_streaks
 from .flock import flock
 from .roster import train_tail
 from .scene import *
@@ -711,7 +712,9 @@ def build_level(level, trains, vehicles, kinds):
              clearColor=look["sky"]),
         comp("FollowCamera", targetTag="Player", alongPath=True, distance=CAMERA_DISTANCE, height=CAMERA_HEIGHT, heightDamping=2,
              rotationDamping=3, distanceOffset=CAMERA_BACK, heightOffset=CAMERA_RISE, lookAhead=CAMERA_LOOK_AHEAD),
-    ])
+    ], children=[speed_streaks()])
+    if ch["terrain"]["style"] == "ripples":  # sand
+        children.append(dust(tag))
     root = obj(f"Level_{tag}", active=False,
                comment=f'Level {n} ({ch["title"]}): {L:g} units, {len(stations)} station(s), '
                        f'{len(level["crossings"])} crossing(s). Held inactive; the level setup activates the one played.',
