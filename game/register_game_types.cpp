@@ -68,6 +68,7 @@
 #include "world/crossing_signal.h"
 #include "world/drive_gauge.h"
 #include "world/drop_stopper.h"
+#include "world/headlight_switch.h"
 #include "world/event_script.h"
 #include "world/game_play_canvas.h"
 #include "world/mission_manager.h"
@@ -110,6 +111,7 @@ void RegisterGameTypes() {
   r.Add<TrafficVeh, Behaviour>("TrafficVeh");
   r.Add<CrossingSignal, Behaviour>("CrossingSignal");
   r.Add<DriveGauge, Behaviour>("DriveGauge");
+  r.Add<HeadlightSwitch, Behaviour>("HeadlightSwitch");
   r.Add<LevelStars, Behaviour>("LevelStars");
   r.Add<LevelStarsRow, Behaviour>("LevelStarsRow");
   r.Add<CrashReport, Behaviour>("CrashReport");
