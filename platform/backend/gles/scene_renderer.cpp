@@ -54,10 +54,11 @@ void Sample(const SplineCurve& curve, float step, std::vector<glm::vec3>& out) {
   for (int i = 0; i <= count; ++i) out.push_back(curve.PointAtDistance(length * static_cast<float>(i) / static_cast<float>(count)));
 }
 
-// Lit per vertex: every shape is made of flat faces with their own normals and
-// the light is directional, so a face's light is the same all over it (and so is
-// the side the camera sees it from); only the fog needs each pixel. The software
-// renderer spends most of a frame in the pixel shader, so this halves its work.
+// Lit and fogged per vertex: every shape is made of flat faces with their own
+// normals and the light is directional, so a face's light is the same all over it;
+// the fog changes slowly with distance (the ground's cells are 24 units, the fog
+// runs over hundreds), so it is taken at the corners too. The software renderer
+// spends most of a frame in the pixel shader, which is left a single copy.
 const char* LitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -70,37 +71,31 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
-out vec3 vWorld;
+uniform vec3 uFogColor;
+uniform vec2 uFog;  // start, 1 / (end - start); 0 for no fog
 out vec4 vColor;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
   vec3 n = normalize(uNormalMatrix * aNormal);
+  vec3 toCamera = uCameraPos - world.xyz;
   // Two-sided: a face seen from behind is lit as its other side.
-  if (dot(n, uCameraPos - world.xyz) < 0.0) n = -n;
+  if (dot(n, toCamera) < 0.0) n = -n;
   // Alpha above 1 marks a part that shines by itself (a lamp): it skips the light.
   float glow = clamp(aColor.a - 1.0, 0.0, 1.0);
   vec4 base = uColor * vec4(aColor.rgb, min(aColor.a, 1.0));
   vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
-  vColor = vec4(base.rgb * mix(light, vec3(1.0), glow), base.a);
+  float f = clamp((length(toCamera) - uFog.x) * uFog.y, 0.0, 1.0);
+  // Premultiplied: see-through shapes blend with (1, 1 - source alpha) like the rest.
+  vColor = vec4(mix(base.rgb * mix(light, vec3(1.0), glow), uFogColor, f) * base.a, base.a);
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* LitFragment = R"(#version 300 es
-precision highp float;
-in vec3 vWorld;
+precision mediump float;
 in vec4 vColor;
-uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
 out vec4 fragColor;
-void main() {
-  float f = 0.0;
-  if (uFog.y > uFog.x) f = clamp((length(vWorld - uCameraPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-  // Premultiplied: see-through shapes blend with (1, 1 - source alpha) like the rest.
-  fragColor = vec4(mix(vColor.rgb, uFogColor, f) * vColor.a, vColor.a);
-}
+void main() { fragColor = vColor; }
 )";
 
 // The view direction is linear across the screen (forward plus the corner offsets),
@@ -498,7 +493,8 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   glUniform3fv(litU.ambient, 1, glm::value_ptr(ambient));
   glUniform3fv(litU.cameraPos, 1, glm::value_ptr(cameraPos));
   glUniform3fv(litU.fogColor, 1, glm::value_ptr(horizon));
-  glUniform2fv(litU.fog, 1, glm::value_ptr(fog));
+  const glm::vec2 fogTerms = fog.y > fog.x ? glm::vec2(fog.x, 1.0f / (fog.y - fog.x)) : glm::vec2(0.0f);
+  glUniform2fv(litU.fog, 1, glm::value_ptr(fogTerms));
 
   const glm::mat4 identity(1.0f);
   const Frustum frustum(viewProj);
