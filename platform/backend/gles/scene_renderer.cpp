@@ -160,6 +160,24 @@ void main() {
 }
 )";
 
+// The 3D part drawn below full resolution, stretched over the screen.
+const char* UpscaleVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* UpscaleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = texture(uScene, vUv); }
+)";
+
 // FNV-1a over the bytes of a few floats: tells when a path mesh must be rebuilt.
 struct Signature {
   uint64_t value = 1469598103934665603ull;
@@ -236,13 +254,14 @@ SceneRenderer::~SceneRenderer() {
   for (auto& [key, mesh] : sceneryMeshes) Release(mesh.mesh);
   if (skyVao) glDeleteVertexArrays(1, &skyVao);
   if (targetFbo) glDeleteFramebuffers(1, &targetFbo);
-  if (targetColor) glDeleteRenderbuffers(1, &targetColor);
+  if (targetColor) glDeleteTextures(1, &targetColor);
   if (targetDepth) glDeleteRenderbuffers(1, &targetDepth);
 }
 
 bool SceneRenderer::Init(const std::vector<unsigned char>& fontBytes) {
   bool ok = lit.Build("lit", LitVertex, LitFragment);
   ok = sky.Build("sky", SkyVertex, SkyFragment) && ok;
+  ok = upscale.Build("upscale", UpscaleVertex, UpscaleFragment) && ok;
   ok = batch.Init() && ok;
   font.Build(fontBytes, 48.0f);
   litU.model = lit.Uniform("uModel");
@@ -265,6 +284,7 @@ bool SceneRenderer::Init(const std::vector<unsigned char>& fontBytes) {
   skyU.clouds = sky.Uniform("uClouds");
   skyU.hills = sky.Uniform("uHills");
   skyU.hillShape = sky.Uniform("uHillShape");
+  upscaleScene = upscale.Uniform("uScene");
   glGenVertexArrays(1, &skyVao);
   return ok;
 }
@@ -372,15 +392,19 @@ bool SceneRenderer::EnsureTarget(int width, int height) {
   if (targetFbo && targetWidth == width && targetHeight == height) return true;
   if (!targetFbo) {
     glGenFramebuffers(1, &targetFbo);
-    glGenRenderbuffers(1, &targetColor);
+    glGenTextures(1, &targetColor);
     glGenRenderbuffers(1, &targetDepth);
   }
-  glBindRenderbuffer(GL_RENDERBUFFER, targetColor);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindTexture(GL_TEXTURE_2D, targetColor);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindRenderbuffer(GL_RENDERBUFFER, targetDepth);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetColor, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth);
   const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -411,10 +435,19 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!probe.flatWorld) DrawWorld(engine, offscreen ? w3 : width, offscreen ? h3 : height);
   if (offscreen) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w3, h3, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // A textured triangle over the screen: on the software renderer it costs
+    // less than a blit (no depth, no blending; the screen needs no clearing).
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(upscale.Id());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, targetColor);
+    glUniform1i(upscaleScene, 0);
+    glBindVertexArray(skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
     ++drawCalls;
   }
   glViewport(0, 0, width, height);

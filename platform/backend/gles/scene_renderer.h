@@ -104,6 +104,8 @@ class SceneRenderer {
 
   GlProgram lit;
   GlProgram sky;
+  GlProgram upscale;
+  GLint upscaleScene = -1;
   QuadBatch batch;
   FontAtlas font;
   SpriteAtlas sprites;
@@ -130,7 +132,7 @@ class SceneRenderer {
   };
   std::map<StaticBatch::CellKey, SceneryMesh> sceneryMeshes, sceneryGlassMeshes;
   std::map<std::string, MeshData> primitiveData;
-  // Off-screen target for the 3D part below full resolution.
+  // Off-screen target for the 3D part below full resolution (its colour a texture).
   GLuint targetFbo = 0, targetColor = 0, targetDepth = 0;
   int targetWidth = 0, targetHeight = 0;
   uint64_t frameCount = 0;
