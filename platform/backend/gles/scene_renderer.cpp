@@ -114,7 +114,9 @@ void main() {
 }
 )";
 
-const char* SkyFragment = R"(#version 300 es
+// Built twice: with DETAIL 1 (clouds, the far ridge) and 0 (neither: fewer
+// instructions for every pixel of sky where a level has none or the quality is low).
+const char* SkyFragmentBody = R"(
 precision highp float;
 in vec3 vDir;
 uniform vec3 uZenith;
@@ -134,6 +136,7 @@ void main() {
   halo *= halo;  // the 8th power, a soft glow round the sun
   c += uSun.rgb * (0.3 * halo * halo);
   c = mix(c, vec3(1.0, 0.97, 0.88) * 0.55 + uSun.rgb * 0.5, step(uSun.w, toSun));
+#if DETAIL
   if (uClouds.a > 0.0 && dir.y > 0.015) {
     // Soft bands of cloud on a plane above, thinning towards the horizon.
     vec2 p = dir.xz * (0.35 / dir.y) + vec2(uHillShape.z, 0.0);
@@ -154,6 +157,7 @@ void main() {
     // The far ridge is hazy.
     if (up < h) c = mix(uHills.rgb, uHorizon, 0.3);
   }
+#endif
   // Below the horizon, where the ground was left out past the fog, the fog's colour.
   if (dir.y < 0.0) c = uHorizon;
   fragColor = vec4(c, 1.0);
@@ -260,7 +264,10 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(const std::vector<unsigned char>& fontBytes) {
   bool ok = lit.Build("lit", LitVertex, LitFragment);
-  ok = sky.Build("sky", SkyVertex, SkyFragment) && ok;
+  const std::string detailed = std::string("#version 300 es\n#define DETAIL 1\n") + SkyFragmentBody;
+  const std::string plain = std::string("#version 300 es\n#define DETAIL 0\n") + SkyFragmentBody;
+  ok = sky.Build("sky", SkyVertex, detailed.c_str()) && ok;
+  ok = skyPlain.Build("plain sky", SkyVertex, plain.c_str()) && ok;
   ok = upscale.Build("upscale", UpscaleVertex, UpscaleFragment) && ok;
   ok = batch.Init() && ok;
   font.Build(fontBytes, 48.0f);
@@ -274,16 +281,20 @@ bool SceneRenderer::Init(const std::vector<unsigned char>& fontBytes) {
   litU.cameraPos = lit.Uniform("uCameraPos");
   litU.fogColor = lit.Uniform("uFogColor");
   litU.fog = lit.Uniform("uFog");
-  skyU.forward = sky.Uniform("uForward");
-  skyU.right = sky.Uniform("uRight");
-  skyU.up = sky.Uniform("uUp");
-  skyU.zenith = sky.Uniform("uZenith");
-  skyU.horizon = sky.Uniform("uHorizon");
-  skyU.sunDir = sky.Uniform("uSunDir");
-  skyU.sun = sky.Uniform("uSun");
-  skyU.clouds = sky.Uniform("uClouds");
-  skyU.hills = sky.Uniform("uHills");
-  skyU.hillShape = sky.Uniform("uHillShape");
+  auto skyUniforms = [](GlProgram& p, SkyUniforms& u) {
+    u.forward = p.Uniform("uForward");
+    u.right = p.Uniform("uRight");
+    u.up = p.Uniform("uUp");
+    u.zenith = p.Uniform("uZenith");
+    u.horizon = p.Uniform("uHorizon");
+    u.sunDir = p.Uniform("uSunDir");
+    u.sun = p.Uniform("uSun");
+    u.clouds = p.Uniform("uClouds");
+    u.hills = p.Uniform("uHills");
+    u.hillShape = p.Uniform("uHillShape");
+  };
+  skyUniforms(sky, skyU);
+  skyUniforms(skyPlain, skyPlainU);
   upscaleScene = upscale.Uniform("uScene");
   glGenVertexArrays(1, &skyVao);
   return ok;
@@ -690,24 +701,26 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
 
   // Sky, behind everything drawn so far.
   glDepthMask(GL_FALSE);
-  glUseProgram(sky.Id());
+  const bool detail = clouds.w > 0.0f || hills.w > 0.0f;
+  const SkyUniforms& su = detail ? skyU : skyPlainU;
+  glUseProgram(detail ? sky.Id() : skyPlain.Id());
   {
     // The view's axes in world space (rows of the view rotation), the sides scaled to the frustum at distance 1.
     const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
     const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
     const glm::vec3 back(view[0][2], view[1][2], view[2][2]);
     const float tanY = 1.0f / proj[1][1], tanX = 1.0f / proj[0][0];
-    glUniform3fv(skyU.forward, 1, glm::value_ptr(-back));
-    glUniform3fv(skyU.right, 1, glm::value_ptr(right * tanX));
-    glUniform3fv(skyU.up, 1, glm::value_ptr(up * tanY));
+    glUniform3fv(su.forward, 1, glm::value_ptr(-back));
+    glUniform3fv(su.right, 1, glm::value_ptr(right * tanX));
+    glUniform3fv(su.up, 1, glm::value_ptr(up * tanY));
   }
-  glUniform3fv(skyU.zenith, 1, glm::value_ptr(zenith));
-  glUniform3fv(skyU.horizon, 1, glm::value_ptr(horizon));
-  glUniform3fv(skyU.sunDir, 1, glm::value_ptr(-lightDir));
-  glUniform4fv(skyU.sun, 1, glm::value_ptr(sunDisc));
-  glUniform4fv(skyU.clouds, 1, glm::value_ptr(clouds));
-  glUniform4fv(skyU.hills, 1, glm::value_ptr(hills));
-  glUniform3fv(skyU.hillShape, 1, glm::value_ptr(hillShape));
+  glUniform3fv(su.zenith, 1, glm::value_ptr(zenith));
+  glUniform3fv(su.horizon, 1, glm::value_ptr(horizon));
+  glUniform3fv(su.sunDir, 1, glm::value_ptr(-lightDir));
+  glUniform4fv(su.sun, 1, glm::value_ptr(sunDisc));
+  glUniform4fv(su.clouds, 1, glm::value_ptr(clouds));
+  glUniform4fv(su.hills, 1, glm::value_ptr(hills));
+  glUniform3fv(su.hillShape, 1, glm::value_ptr(hillShape));
   glBindVertexArray(skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls;

@@ -114,10 +114,13 @@ class SceneRenderer {
     GLint model = -1, viewProj = -1, normalMatrix = -1, color = -1, lightDir = -1, lightColor = -1, ambient = -1,
           cameraPos = -1, fogColor = -1, fog = -1;
   } litU;
-  struct {
+  struct SkyUniforms {
     GLint forward = -1, right = -1, up = -1, zenith = -1, horizon = -1, sunDir = -1, sun = -1, clouds = -1, hills = -1,
           hillShape = -1;
-  } skyU;
+  };
+  // The sky with clouds and a far ridge, and without (cheaper: where neither shows).
+  SkyUniforms skyU, skyPlainU;
+  GlProgram skyPlain;
   std::map<std::string, GpuMesh> primitives;
   std::set<std::string> unknownPrimitives;
   // Models live as long as the asset store, which outlives the renderer's frames.
