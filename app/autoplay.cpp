@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/carriage_contact.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/player_controls.h"
@@ -19,6 +20,7 @@
 #include "platform/log/log.h"
 #include "platform/object/engine.h"
 #include "platform/path/path.h"
+#include "platform/path/path_trailer.h"
 #include "platform/physics/collider.h"
 #include "platform/util/random.h"
 #include "platform/reflect/type_info.h"
@@ -159,6 +161,20 @@ class Pilot {
     return 14.0f;
   }
 
+  // From the engine's front to the last carriage's rear, along the track: the
+  // carriages' boxes crash the train as the engine's does.
+  static float TrainLength(const SceneObject& train) {
+    const float engineLength = EngineLength(train);
+    float tail = engineLength * 0.5f;
+    for (SceneObject* child : train.Children()) {
+      const auto* trailer = child->GetComponent<PathTrailer>();
+      const auto* box = child->GetComponent<BoxCollider>();
+      if (trailer && box && child->GetComponent<CarriageContact>())
+        tail = std::max(tail, trailer->gap + box->size.z * 0.5f);
+    }
+    return engineLength * 0.5f + tail;
+  }
+
   // Records when each crossing's lamps are first on screen and when the engine reaches it.
   void WatchCrossings(const SceneObject& train) {
     const Camera* camera = Camera::Main();
@@ -200,8 +216,8 @@ class Pilot {
   // ahead of the engine's front its track centre is.
   CrossingSignal* NextCrossing(const SceneObject& train, float& ahead) {
     const glm::vec3 forward = train.Forward();
-    const float length = EngineLength(train);
-    const glm::vec3 front = train.Position() + forward * (length * 0.5f);
+    const float length = TrainLength(train);
+    const glm::vec3 front = train.Position() + forward * (EngineLength(train) * 0.5f);
     CrossingSignal* best = nullptr;
     for (CrossingSignal* signal : engine.FindComponents<CrossingSignal>()) {
       if (!signal->Owner().ActiveInHierarchy()) continue;
@@ -231,7 +247,7 @@ class Pilot {
     }
     auto [it, fresh] = flashSeen.emplace(signal, now);
     const float remaining = signal->warnTime - static_cast<float>(now - it->second);
-    const float length = EngineLength(train);
+    const float length = TrainLength(train);
     const float speed = controls.mySpline ? controls.mySpline->Speed() : 0.0f;
     const float top = controls.maxSpeed + (controls.booster ? 50.0f : 0.0f);
     if (ahead < -ClearOfPath) return 1.0f;  // already on the crossing: get off it

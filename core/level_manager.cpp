@@ -10,6 +10,7 @@
 #include "loot/loot_object.h"
 #include "platform/log/log.h"
 #include "platform/object/engine.h"
+#include "platform/object/transform.h"
 #include "platform/path/path.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/object_template.h"
@@ -137,9 +138,16 @@ void LevelManager::PlaceOnCashPoint(SceneObject& object) const {
   object.SetEulerAngles(point->LocalEulerAngles());
 }
 
+SceneObject* LevelManager::CloneOnCashPoint(const ObjectTemplate& effect) const {
+  Engine& engine = Engine::Current();
+  const SceneObject* point = cashSpawnPos.Get();
+  if (!point) return engine.Instantiate(effect);
+  return engine.Instantiate(effect, point->Position(), QuatFromEulerDegrees(point->LocalEulerAngles()));
+}
+
 void LevelManager::CashAnim() {
   if (!cashPrefeb) return;
-  SceneObject* pickup = Engine::Current().Instantiate(*cashPrefeb);
+  SceneObject* pickup = CloneOnCashPoint(*cashPrefeb);
   if (!pickup) return;
   gb = pickup;
   PlaceOnCashPoint(*pickup);
@@ -158,7 +166,7 @@ void LevelManager::FireWork() { InvokeRepeating("RepeatFireWork", 0.0f, 2.0f); }
 
 void LevelManager::RepeatFireWork() {
   if (!fireWork) return;
-  SceneObject* effect = Engine::Current().Instantiate(*fireWork);
+  SceneObject* effect = CloneOnCashPoint(*fireWork);
   if (!effect) return;
   gb = effect;
   PlaceOnCashPoint(*effect);

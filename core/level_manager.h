@@ -78,6 +78,9 @@ class LevelManager : public Behaviour {
   Routine CollectCash(Ref<SceneObject> pickup);
   // Puts `object` on cashSpawnPos: its world position, and its local angles as the object's angles.
   void PlaceOnCashPoint(SceneObject& object) const;
+  // Clones `effect` already on the point, so what it does on activation (a
+  // firework's burst) happens there and not where the template stands.
+  SceneObject* CloneOnCashPoint(const ObjectTemplate& effect) const;
 };
 
 }  // namespace ml

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/carriage_contact.h"
 #include "core/feedback_cues.h"
 #include "core/game_manager.h"
 #include "core/train_crash_listener.h"
@@ -29,7 +30,6 @@ constexpr float ThrottleRelease = 2.0f;  // throttle lost per second below half 
 constexpr float PlatformDrag = 1.3f;     // throttle lost per second on a platform approach
 constexpr float PlatformSpeed = 5.0f;    // the approach slows the train to this speed
 constexpr float LookAheadRange = 20.0f;
-constexpr float StopperHoldSeconds = 6.0f;
 
 const std::string& TagOf(const TriggerContact& contact) {
   static const std::string none;
@@ -119,9 +119,21 @@ void PlayerControls::OnTriggerContact(const TriggerContact& contact) {
     StopPlayer(true);
     cues::StationStop();
     triggercheck = false;
-    // Every stopper schedules its own release.
+    // Every stopper schedules its own release; the first one pending ends the hold.
+    const double now = Engine::Current().time.gameTime;
+    if (stopperReleaseAt <= now) stopperReleaseAt = now + StopperHoldSeconds;
     Invoke("Stopper", StopperHoldSeconds);
   }
+}
+
+float PlayerControls::StopperHoldLeft() const {
+  if (!brake) return 0.0f;
+  const double left = stopperReleaseAt - Engine::Current().time.gameTime;
+  return left > 0.0 ? static_cast<float>(std::min<double>(left, StopperHoldSeconds)) : 0.0f;
+}
+
+void PlayerControls::OnCarriageContact(const TriggerContact& contact) {
+  if (TagOf(contact) == "Traffic" && !shieldWorking) Crash(contact);
 }
 
 void PlayerControls::Crash(const TriggerContact& contact) {
@@ -183,6 +195,7 @@ void PlayerControls::StopPlayer(bool isStop) {
 
 void PlayerControls::Stopper() {
   brake = false;
+  stopperReleaseAt = 0.0;
   cues::Departure();
 }
 
@@ -195,6 +208,10 @@ void PlayerControls::SetCrashed(int value) {
 
 void PlayerControls::SetColliderEnabled(bool enabled) {
   if (auto* box = Owner().GetComponent<BoxCollider>()) box->SetEnabled(enabled);
+  // The carriages' boxes go with the engine's: no second crash through a carriage.
+  for (SceneObject* child : Owner().Children())
+    if (child->GetComponent<CarriageContact>())
+      if (auto* box = child->GetComponent<BoxCollider>()) box->SetEnabled(enabled);
 }
 
 void PlayerControls::OnHorn() { hornSound = MakeSound("Horn/Siren Sound AudioSource", hornClip, 0.5f, 50.0f, true); }

@@ -71,6 +71,13 @@ class PlayerControls : public Behaviour {
   void StartEngine();
   // The release scheduled 6 s after a stopper: clears brake.
   void Stopper();
+  // Game seconds left of the stopper hold under way (the first pending release), 0
+  // when the train is not held at a stopper; the HUD's countdown ring shows it.
+  float StopperHoldLeft() const;
+  static constexpr float StopperHoldSeconds = 6.0f;
+  // A contact that reached one of the train's carriages (CarriageContact): traffic
+  // there is a crash like traffic at the engine; other tags only matter at the engine.
+  void OnCarriageContact(const TriggerContact& contact);
   // Sets "Crashed" on the first child's animator to 1, 2 or 3 at random.
   void CrashAnimationHandler();
   // Plays one of the four crash sounds at random (2D).
@@ -97,6 +104,8 @@ class PlayerControls : public Behaviour {
   void SetCrashed(int value);
   void SetColliderEnabled(bool enabled);
   AudioSource* MakeSound(const char* name, const AudioClip* clip, float volume, float maxDistance, bool is2D);
+
+  double stopperReleaseAt = 0.0;  // game time of the first pending stopper release
 };
 
 }  // namespace ml

@@ -2,6 +2,8 @@
 // Licensed under the MIT licence; see LICENSE.
 #include "game/register_game_types.h"
 
+#include "core/carriage_contact.h"
+#include "core/cash_count_up.h"
 #include "core/game_manager.h"
 #include "core/level_complete_canvas.h"
 #include "core/level_complete_trigger.h"
@@ -42,11 +44,14 @@
 #include "ui/caption_strip.h"
 #include "ui/page_swiper.h"
 #include "ui/test_event_listener.h"
+#include "util/play_on_show.h"
+#include "util/stay_ahead_of_camera.h"
 #include "util/controls.h"
 #include "util/destroy_after.h"
 #include "util/do_not_destroy_on_load.h"
 #include "util/key_hint_label.h"
 #include "util/keyboard_only.h"
+#include "util/follow_tag.h"
 #include "util/look_at_camera.h"
 #include "util/material_values.h"
 #include "util/palette_tint.h"
@@ -63,6 +68,7 @@
 #include "world/crossing_signal.h"
 #include "world/drive_gauge.h"
 #include "world/drop_stopper.h"
+#include "world/headlight_switch.h"
 #include "world/event_script.h"
 #include "world/game_play_canvas.h"
 #include "world/mission_manager.h"
@@ -73,6 +79,7 @@
 #include "world/traffic_manager.h"
 #include "world/traffic_veh.h"
 #include "world/stop_distance_bar.h"
+#include "world/stop_hold_ring.h"
 #include "world/trial_level.h"
 #include "world/trigger_event.h"
 
@@ -83,6 +90,11 @@ void RegisterGameTypes() {
   // Level play.
   r.Add<LevelManager, Behaviour>("LevelManager");
   r.Add<PlayerControls, Behaviour>("PlayerControls");
+  r.Add<CarriageContact, Behaviour>("CarriageContact");
+  r.Add<CashCountUp, Behaviour>("CashCountUp");
+  r.Add<PlayOnShow, Behaviour>("PlayOnShow");
+  r.Add<StayAheadOfCamera, Behaviour>("StayAheadOfCamera");
+  r.Add<StopHoldRing, Behaviour>("StopHoldRing");
   r.Add<ThrottleCruise, Behaviour>("ThrottleCruise");
   r.Add<GameManager, Behaviour>("GameManager");
   r.Add<LevelCompleteCanvas, Behaviour>("LevelCompleteCanvas");
@@ -99,6 +111,7 @@ void RegisterGameTypes() {
   r.Add<TrafficVeh, Behaviour>("TrafficVeh");
   r.Add<CrossingSignal, Behaviour>("CrossingSignal");
   r.Add<DriveGauge, Behaviour>("DriveGauge");
+  r.Add<HeadlightSwitch, Behaviour>("HeadlightSwitch");
   r.Add<LevelStars, Behaviour>("LevelStars");
   r.Add<LevelStarsRow, Behaviour>("LevelStarsRow");
   r.Add<CrashReport, Behaviour>("CrashReport");
@@ -157,6 +170,7 @@ void RegisterGameTypes() {
   r.Add<Rotate, Behaviour>("Rotate");
   r.Add<SpinAndBounce, Behaviour>("SpinAndBounce");
   r.Add<LookAtCamera, Behaviour>("LookAtCamera");
+  r.Add<FollowTag, Behaviour>("FollowTag");
   r.Add<MaterialValues, Component>("MaterialValues");
   r.Add<Controls, Behaviour>("Controls");
 }

@@ -27,6 +27,7 @@ constexpr struct {
     {"horn", "[Horn]"},         {"crash_0", "[Crash]"},          {"crash_1", "[Crash]"},
     {"crash_2", "[Crash]"},     {"crash_3", "[Crash]"},          {"skid", "[Brakes screech]"},
     {"coin", "[Coin]"},         {"finish", "[Finish bell]"},     {"firework", "[Fireworks]"},
+    {"level_complete", "[Level complete fanfare]"},
     {"bell", "[Crossing bell]"}, {"crossing_bell", "[Crossing bell]"},
 };
 

@@ -115,10 +115,12 @@ from gameplay.music import music_files  # noqa: E402
 from gameplay.riders import rider_templates  # noqa: E402
 from gameplay.roster import (read_scenery, read_trains, read_vehicles, scenery_template,  # noqa: E402
                              train_template, vehicle_template)
-from gameplay.rules import CASH_POINT, CASH_TEMPLATE, DT, FIREWORK_TEMPLATE  # noqa: E402
+from gameplay.rules import (CASH_POINT, CASH_TEMPLATE, DT, FIREWORK_TEMPLATE, FIREWORKS_AHEAD,  # noqa: E402
+                            FIREWORKS_HEIGHT, FIREWORKS_SIDE)
 from gameplay.scenarios import crash_scenario, hud_scenario, run_scenario, trial_scenario  # noqa: E402
 from gameplay.scene import comp, dump, n3, obj  # noqa: E402
 from gameplay.contrast import contrast_states  # noqa: E402
+from gameplay.effects import firework_template  # noqa: E402
 from gameplay.screens import screens  # noqa: E402
 from gameplay.stations import check_riders_fit  # noqa: E402
 
@@ -136,10 +138,12 @@ def build_scene(levels, trains, vehicles, kinds):
         obj("LootManager", components=[comp("LootManager", labelTotalMoney="/HUD/Money")]),
         obj("LootFXContainer"),
         obj("CashSpawnPos", position=CASH_POINT,
-            comment="Every level's finish line is at the origin: the finish effects appear here, beside the line."),
+            comment="The finish effects appear here: ahead of the camera, so the fireworks burst in view.",
+            components=[comp("StayAheadOfCamera", ahead=FIREWORKS_AHEAD, side=FIREWORKS_SIDE,
+                             height=FIREWORKS_HEIGHT)]),
         game_music(),
         *roots,
-        hud(),
+        hud([lv["n"] for lv in levels]),
         options(),
         *screens(),
     ]
@@ -239,6 +243,7 @@ def generate():
     put("tests/scenarios/gameplay_crash_revive.json", crash_scenario(levels[1], trains))
     put("tests/scenarios/gameplay_hud.json", hud_scenario(levels[3], trains))
     put("tests/contrast/chapters.json", contrast_states(levels))
+    put(f"assets/{FIREWORK_TEMPLATE}", firework_template())
     table = difficulty_table(levels)
     files["assets/levels/README.md"] = readme_with_table(table)
     return files, summary(levels, trains) + "\n\n" + table

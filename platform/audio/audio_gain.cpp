@@ -35,7 +35,8 @@ float EffectiveGain(const AudioSource& source, const AudioListener& listener) {
   const float distance = source.OwnerPtr() ? glm::length(source.Owner().Position() - listener.position) : 0.0f;
   const bool music = source.OwnerPtr() && source.Owner().tag == "BGMusic";
   const float effects = music ? 1.0f : std::clamp(listener.effectsVolume, 0.0f, 1.0f);
-  return effects * SourceGain(source.volume, listener.volume, source.spatialBlend, distance, source.minDistance,
+  const float master = source.ignoreListenerPause ? 1.0f : listener.volume;
+  return effects * SourceGain(source.volume, master, source.spatialBlend, distance, source.minDistance,
                               source.maxDistance);
 }
 

@@ -19,7 +19,8 @@ float DistanceAttenuation(float distance, float minDistance, float maxDistance);
 float SourceGain(float volume, float listenerVolume, float spatialBlend, float distance, float minDistance,
                  float maxDistance);
 
-// The gain of `source` as heard at the listener's position (the source's object's world position).
+// The gain of `source` as heard at the listener's position (the source's object's world position);
+// a source that ignores the listener's pause ignores its volume too.
 float EffectiveGain(const AudioSource& source, const AudioListener& listener);
 
 }  // namespace ml

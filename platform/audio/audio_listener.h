@@ -19,8 +19,9 @@ struct AudioListener {
   // Sound effects' share, multiplied in for every source but the music (sources
   // on objects tagged "BGMusic"), clamped to 0..1.
   float effectsVolume = 1.0f;
-  // While paused no source's playback time advances and the backend is silent;
-  // sources keep their place and go on when it is unpaused.
+  // While paused no source's playback time advances and the backend is silent
+  // (but for sources that ignore the pause); sources keep their place and go on
+  // when it is unpaused.
   bool paused = false;
   // While muted every source plays on, heard at gain 0 (the player's mute button).
   bool muted = false;

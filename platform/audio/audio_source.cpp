@@ -87,6 +87,7 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& b) {
       .Field("minDistance", &AudioSource::minDistance)
       .Field("maxDistance", &AudioSource::maxDistance)
       .Field("playOnActivate", &AudioSource::playOnActivate)
+      .Field("ignoreListenerPause", &AudioSource::ignoreListenerPause)
       .Op("Play", &AudioSource::Play)
       .Op("Stop", &AudioSource::Stop);
 }

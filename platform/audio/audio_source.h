@@ -31,6 +31,9 @@ class AudioSource : public Component {
   float minDistance = 1.0f;         // full gain up to this distance
   float maxDistance = 500.0f;       // the gain stops falling beyond this distance
   bool playOnActivate = false;
+  // Heard through the listener's pause and its volume (the player's mute and the
+  // effects volume still apply): a sound of a screen shown over a frozen game.
+  bool ignoreListenerPause = false;
   bool removeWhenDone = false;      // set by the factory: the object goes when playback stops
 
   // Plays `clip` from its start (again, when already playing). Without a clip, or

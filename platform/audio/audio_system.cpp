@@ -35,7 +35,7 @@ void AudioSystem::Advance(Engine& engine) {
   for (size_t i = 0; i < sources.size(); ++i) {
     AudioSource* s = sources[i].Get();
     if (!s || !s->playing) continue;
-    if (!listener.paused && s->playFrame != frame) s->Advance(delta);
+    if ((!listener.paused || s->ignoreListenerPause) && s->playFrame != frame) s->Advance(delta);
     if (!s->playing) continue;
     const float pitch = std::isfinite(s->pitch) ? std::max(s->pitch, 0.0f) : 0.0f;
     backend->OnSourceUpdate(*s, EffectiveGain(*s, listener), pitch, s->Owner().Position());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/particles/particle_system.h"
+
 #include "core/level_complete_trigger.h"
 #include "platform/audio/audio_source.h"
 #include "tests/core/core_scene.h"
@@ -83,6 +85,11 @@ TEST_F(FinishLineTest, FireworksStartAtOnceRepeatEveryTwoSecondsAndStopWhenFroze
   Trigger()->OnTriggerContact(ContactWith(*Train()));
   Frames(1);
   EXPECT_EQ(CountNamed("FireWork(Clone)"), 1u);
+  // It bursts on the point, not where the template stands: its sparks start there.
+  const auto* burst = Level()->gb->GetComponent<ParticleSystem>();
+  ASSERT_NE(burst, nullptr);
+  ASSERT_EQ(burst->AliveCount(), 4);
+  for (const Particle& p : burst->Particles()) EXPECT_NEAR(glm::distance(p.position, glm::vec3(0, 2, 100)), 0.0f, 1e-3f);
   Run(2.0 - 2 * Frame);
   EXPECT_EQ(CountNamed("FireWork(Clone)"), 1u);
   Frames(1);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/carriage_contact.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/log/log.h"
@@ -105,17 +106,22 @@ TEST_F(PlayerControlsTest, AStopperHoldsTheTrainSixSecondsOfGameTime) {
   EXPECT_TRUE(Controls()->brake);
   EXPECT_FALSE(Controls()->triggercheck);
   EXPECT_EQ(Follower()->Speed(), 0.0f);  // at once
+  EXPECT_FLOAT_EQ(Controls()->StopperHoldLeft(), 6.0f);  // what the HUD's countdown ring shows
 
   Run(3.0);
+  EXPECT_NEAR(Controls()->StopperHoldLeft(), 3.0f, 1e-3f);
   engine->SetTimeScale(0.0f);  // a pause stretches the hold
   Run(2.0);
+  EXPECT_NEAR(Controls()->StopperHoldLeft(), 3.0f, 1e-3f);
   engine->SetTimeScale(1.0f);
   Run(3.0 - Frame);
   EXPECT_TRUE(Controls()->brake);
+  EXPECT_GT(Controls()->StopperHoldLeft(), 0.0f);
   EXPECT_EQ(Follower()->Speed(), 0.0f);
   EXPECT_EQ(Controls()->launched, 0.0f);  // run down meanwhile
   Frames(1);
   EXPECT_FALSE(Controls()->brake);
+  EXPECT_EQ(Controls()->StopperHoldLeft(), 0.0f);
   Run(1.2);  // off again from the throttle the player holds
   EXPECT_FLOAT_EQ(Follower()->Speed(), 50.0f);
 }
@@ -141,8 +147,13 @@ TEST_F(PlayerControlsTest, EveryStopperSchedulesItsOwnRelease) {
   Controls()->OnTriggerContact(ContactWith(*stopper));
   Run(4.0);
   Controls()->OnTriggerContact(ContactWith(*stopper));
+  EXPECT_NEAR(Controls()->StopperHoldLeft(), 2.0f, 1e-3f);  // the countdown is the first release's
   Run(2.0);  // the first release lets go, though the second stop began 2 s ago
   EXPECT_FALSE(Controls()->brake);
+  EXPECT_EQ(Controls()->StopperHoldLeft(), 0.0f);
+  // A hold that is not a stopper's (the tutorial's, the finish's) has no countdown.
+  Controls()->StopPlayer(true);
+  EXPECT_EQ(Controls()->StopperHoldLeft(), 0.0f);
 }
 
 TEST_F(PlayerControlsTest, APlatformApproachSlowsTheTrainUntilTheStopper) {
@@ -192,6 +203,47 @@ TEST_F(PlayerControlsTest, OtherContactsAndAShieldedTrain) {
   Controls()->ActiveShield(false);
   EXPECT_FALSE(Train()->FindChild("Shield")->ActiveSelf());
   EXPECT_FALSE(Controls()->shieldWorking);
+}
+
+// A carriage behind the engine with its own solid box, as the roster builds them.
+TEST_F(PlayerControlsTest, TrafficThatHitsACarriageCrashesTheTrainAndOnlyTraffic) {
+  StartRun();
+  SceneObject* car = engine->CreateObject("Car1", Train());
+  car->SetLocalPosition(glm::vec3(0, 0, -14));
+  auto* box = car->AddComponent<BoxCollider>();
+  box->size = glm::vec3(3, 4, 12);
+  car->AddComponent<CarriageContact>();
+
+  // Another tag at a carriage does nothing: stoppers, riders and coins are the engine's.
+  SceneObject* stopper = Tagged("Stop", "Stopper");
+  SceneObject* rider = Tagged("Rider", "Rider");
+  Ref<SceneObject> riderRef = rider;
+  car->GetComponent<CarriageContact>()->OnTriggerContact(ContactWith(*stopper));
+  car->GetComponent<CarriageContact>()->OnTriggerContact(ContactWith(*rider));
+  Frames(1);
+  EXPECT_FALSE(Controls()->brake);
+  EXPECT_TRUE(riderRef);
+  // A shielded train is immune at its carriages too.
+  Controls()->ActiveShield(true);
+  SceneObject* first = Vehicle(glm::vec3(0, 0, -500));
+  car->GetComponent<CarriageContact>()->OnTriggerContact(ContactWith(*first));
+  EXPECT_TRUE(box->Enabled());
+  Controls()->ActiveShield(false);
+
+  // A vehicle driven into the carriage, through the physics service.
+  SceneObject* hit = Vehicle(car->Position() + glm::vec3(0, 0, 0));
+  auto* trigger = hit->AddComponent<BoxCollider>();
+  trigger->isTrigger = true;
+  trigger->size = glm::vec3(2, 2, 2);
+  Frames(1);
+  EXPECT_TRUE(Train()->FindChild("Smoke")->ActiveSelf());
+  EXPECT_EQ(Controls()->otherVeh.Get(), hit->Parent());
+  EXPECT_FALSE(Train()->GetComponent<BoxCollider>()->Enabled());
+  EXPECT_FALSE(box->Enabled());  // no second crash through the carriage
+  Run(1.6);
+  Game()->PlayerRevive();
+  EXPECT_TRUE(Train()->GetComponent<BoxCollider>()->Enabled());
+  EXPECT_TRUE(box->Enabled());
 }
 
 TEST_F(PlayerControlsTest, ACrashStagesItselfAndHaltsTheTrainHalfASecondLater) {

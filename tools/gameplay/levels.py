@@ -9,10 +9,12 @@ import random
 from .data import ROOT, DataError, load_json
 from .geometry import *
 from .rules import *
+from .effects import dust, speed_streaks
 from .flock import flock
+from .roster import train_tail
 from .scene import *
 from .halts import read_halt
-from .lineside import ROAD_STOP_LINE, build_siding, line_side_style
+from .lineside import ROAD_STOP_LINE, build_siding, build_yard, line_side_style
 from .stations import build_station, check_stop_clear
 from .tutorial import lesson_holds, read_lessons, tutorial
 
@@ -31,7 +33,7 @@ def read_levels(trains, vehicles, scenery):
     r.keys({"chapters", "levels"})
     chapters = {}
     for cid, c in r.entries("chapters"):
-        c.keys({"title", "bend", "wave", "vehicles", "scenery", "look", "halt"})
+        c.keys({"title", "bend", "wave", "vehicles", "scenery", "look", "halt", "headlights"})
         look = c.at("look")
         look.keys({"sky", "ground", "ballast", "sleeper", "rail", "road", "platform", "station", "roof", "sun",
                    "backdrop", "terrain", "lineside"})
@@ -39,7 +41,7 @@ def read_levels(trains, vehicles, scenery):
         sun.keys({"color", "intensity", "ambient", "fogStart", "fogEnd", "rotation"})
         ch = {
             "id": cid, "title": c.text("title"), "bend": c.num("bend", lo=0, hi=80), "wave": c.num("wave", lo=100),
-            "vehicles": [], "scenery": [], "halt": read_halt(c),
+            "vehicles": [], "scenery": [], "halt": read_halt(c), "headlights": c.flag("headlights", False),
             "look": {k: look.color(k) for k in ("sky", "ground", "ballast", "sleeper", "rail", "road", "platform",
                                                  "station", "roof")},
             "sun": {"color": sun.vec("color", 3), "intensity": sun.num("intensity", lo=0),
@@ -60,11 +62,11 @@ def read_levels(trains, vehicles, scenery):
         ch["terrain"] = {"style": tr.text("style", choices=("fields", "paving", "snow", "ripples", "gravel")),
                          "hills": tr.num("hills", 0, 0, 120), "patches": patches.value[:3]}
         ls = look.at("lineside")
-        ls.keys({"edge", "edgeOffset", "edgeHeight", "edgeColor", "edgeColorB", "poleColor"})
+        ls.keys({"edge", "edgeOffset", "edgeHeight", "edgeColor", "edgeColorB", "poleColor", "yard"})
         ch["lineside"] = {"edge": ls.text("edge", "", ("", "hedge", "wall", "cutting", "rocks")),
                           "edgeOffset": ls.num("edgeOffset", 12, 4, 60), "edgeHeight": ls.num("edgeHeight", 1.3, 0, 20),
                           "edgeColor": ls.color("edgeColor", "#3f6b2e"), "edgeColorB": ls.color("edgeColorB", "#55843a"),
-                          "poleColor": ls.color("poleColor", "#6b4f36")}
+                          "poleColor": ls.color("poleColor", "#6b4f36"), "yard": ls.flag("yard", False)}
         for i, v in enumerate(patches.value):
             if not (isinstance(v, str) and len(v) in (7, 9) and v[0] == "#"
                     and all(x in "0123456789abcdefABCDEF" for x in v[1:])):
@@ -296,10 +298,12 @@ def simulate(spline, finish_d, stations, train):
     return trace, events
 
 
-def occupancy(trace, c, half):
-    """First and last frame in which the train's centre is within `half` of distance `c`."""
-    lo = bisect.bisect_left(trace, c - half)
-    hi = bisect.bisect_right(trace, c + half) - 1
+def occupancy(trace, c, ahead, behind):
+    """First and last frame in which the train's centre is within `ahead` before distance
+    `c` or `behind` past it: the engine's front has reached the vehicle's path and the
+    last carriage's rear has not yet left it."""
+    lo = bisect.bisect_left(trace, c - ahead)
+    hi = bisect.bisect_right(trace, c + behind) - 1
     return lo, max(lo, hi)
 
 
@@ -320,8 +324,9 @@ def plan_crossing(level, crossing, spline, runs, trains, vehicles, rng):
     windows = []  # per run: (first, last) time the train is in the way
     for ti, (trace, _) in runs.items():
         t = trains[ti]
-        half = t["length"] / 2 + max(widths) / 2 + PAD
-        a, b = occupancy(trace, c, half)
+        # The carriages are solid too: the train is in the way until its tail is past.
+        reach = max(widths) / 2 + PAD
+        a, b = occupancy(trace, c, t["length"] / 2 + reach, train_tail(t) + reach)
         windows.append((ti, a * DT, b * DT))
 
     def periods(R):
@@ -379,7 +384,7 @@ def plan_crossing(level, crossing, spline, runs, trains, vehicles, rng):
         where.fail(f"a vehicle would be due {(R - zone) / s:.1f} s after its release, before the lights could warn "
                    f"{WARN_TIME:g} s ahead; slow the traffic")
     # How exact the player has to be: the free time between two vehicles at the track
-    # less the time the engine takes to cross at top speed.
+    # less the time the train (engine and carriages) takes to clear it at top speed.
     ti0, a0, b0 = windows[0]
     slack = T - max((trains[ti0]["width"] + L + 2 * PAD) / s for L in lengths) - (b0 - a0)
     Lr = periods(R) * G
@@ -550,6 +555,13 @@ def crossing_signal(level_path, name, road_name, road, h):
                children=posts + booms)
 
 
+def headlights_on(level):
+    """In a chapter with "headlights" the train's headlamps are lit from the start."""
+    if not level["chapter"]["headlights"]:
+        return []
+    return [obj("Headlights", comment="The train's headlamps are lit at dusk.", components=[comp("HeadlightSwitch")])]
+
+
 def build_level(level, trains, vehicles, kinds):
     n = level["n"]
     tag = f"{n:02d}"
@@ -661,15 +673,18 @@ def build_level(level, trains, vehicles, kinds):
         siding = build_siding(level, k, st, spline, look)
         if siding:
             children.append(siding)
+    if ch["lineside"]["yard"]:
+        children.append(build_yard(level, spline, look))
     line_side = line_side_style(level, trains, finish_d, level_trains)
 
     # Spawn point: the track's start, facing along it.
     spawn = spline.point(0.0)
     level["spawn"] = spawn
     h0 = spline.heading(0.0)
-    head = [obj(f"Track_{tag}", comment=f"The line, and along it {line_side['poles']} poles"
-                                        f"{' and ' + line_side['edge'] + 's' if line_side.get('edge') else ''}.",
-                components=[
+    head = headlights_on(level)
+    head += [obj(f"Track_{tag}", comment=f"The line, and along it {line_side['poles']} poles"
+                                         f"{' and ' + line_side['edge'] + 's' if line_side.get('edge') else ''}.",
+                 components=[
         comp("Path", points=[v3(p) for p in pts]),
         comp("TrackRenderer", ballastColor=look["ballast"], sleeperColor=look["sleeper"], railColor=look["rail"],
              **line_side),
@@ -705,7 +720,9 @@ def build_level(level, trains, vehicles, kinds):
              clearColor=look["sky"]),
         comp("FollowCamera", targetTag="Player", alongPath=True, distance=CAMERA_DISTANCE, height=CAMERA_HEIGHT, heightDamping=2,
              rotationDamping=3, distanceOffset=CAMERA_BACK, heightOffset=CAMERA_RISE, lookAhead=CAMERA_LOOK_AHEAD),
-    ])
+    ], children=[speed_streaks()])
+    if ch["terrain"]["style"] == "ripples":  # sand
+        children.append(dust(tag))
     root = obj(f"Level_{tag}", active=False,
                comment=f'Level {n} ({ch["title"]}): {L:g} units, {len(stations)} station(s), '
                        f'{len(level["crossings"])} crossing(s). Held inactive; the level setup activates the one played.',

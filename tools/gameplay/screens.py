@@ -13,6 +13,8 @@ from .hud import (ACCENT, BLUE, GREEN, GREY, INK, INK_DIM, NIGHT, ORANGE, PANEL,
                   button, fill, image, label, rect, text, tint, top, turn)
 from .scene import comp, obj
 
+COMPLETE_JINGLE = "audio/level_complete.clip.json"
+COUNT_UP_SECONDS = 1.0
 PORTRAIT_PANEL, LANDSCAPE_PANEL = (640, 1000), (1060, 620)
 LEFT, RIGHT = -265, 265  # turned: the centres of the panel's two columns
 
@@ -67,6 +69,11 @@ def screens():
         comp("LevelCompleteCanvas", levelNum=f"{done}/Banner", TotalcashTxt=f"{done}/Balance",
              levelCash=f"{done}/CashEarned", currentLevel=f"{done}/Levels/Current", targetLevel=f"{done}/Levels/Next"),
         comp("LevelStars", stars=[f"{done}/Stars/{name}" for name, _ in STARS]),
+        # The celebration: a jingle heard through the frozen game's muted listener, and
+        # the run's cash counted up over a second (a press shows it at once).
+        comp("AudioSource", clip=COMPLETE_JINGLE, volume=0.8, spatialBlend=0, ignoreListenerPause=True),
+        comp("PlayOnShow", screen="/LevelComplete", sound="/LevelComplete"),
+        comp("CashCountUp", screen="/LevelComplete", label=f"{done}/CashEarned", seconds=COUNT_UP_SECONDS),
     ], children=[
         obj("Backdrop", components=[bleed(fill()), image(NIGHT + "cc")]),
         panel(PANEL, [
@@ -81,6 +88,7 @@ def screens():
                 op("/LevelComplete", "GetDoubleXCash", "LevelCompleteCanvas"),
                 op(f"{done}/DoubleCash", "SetInteractable", "Button", False)], 36, glyph="icons/cash"),
             button("NextLevel", "NEXT LEVEL", place((0, 734), (RIGHT, 268), 440, 110), GREEN, [
+                op("/LevelComplete", "ShowFinal", "CashCountUp"),
                 op("/LevelComplete", "OnNextLevel", "LevelCompleteCanvas")], 40, glyph="icons/next", default=True),
             button("MainMenu", "MAIN MENU", place((0, 862), (RIGHT, 396), 440, 96), STEEL, [
                 op("/LevelComplete", "OnMainMenu", "LevelCompleteCanvas")], 34, glyph="icons/back"),

@@ -443,7 +443,7 @@ await check('the main menu, a level and the game-over screen keep the layout rul
   return shots.join(', ');
 });
 
-await check('options: a tap toggles the throttle, the largest text grows labels, a boost vibrates', async () => {
+await check('options: a tap toggles the throttle, the largest text grows labels, the colour-safe palette repaints, a boost vibrates', async () => {
   const label = { type: 'AxisHoldButton' };
   const pixelsOf = () => read(page, { textPixels: '/HUD/Throttle/Label' });
   await openGame(context, fast, page);
@@ -451,11 +451,16 @@ await check('options: a tap toggles the throttle, the largest text grows labels,
   await page.evaluate(() => window.mainline.script([{ set: { scene: true }, value: 'GamePlay' }]));
   await waitScene(page, 'GamePlay');
   const normal = await pixelsOf();
-  await page.evaluate(() => window.mainline.script([{ store: { OptThrottleMode: 1, OptTextSize: 3 } },
+  await page.evaluate(() => window.mainline.script([{ store: { OptThrottleMode: 1, OptTextSize: 3, OptColourSafe: 1 } },
     { set: { scene: true }, value: 'GamePlay' }]));
   await page.waitForTimeout(300);
   const largest = await pixelsOf();
   expect(normal > 0 && Math.abs(largest / normal - 1.3) < 0.01, `the largest text size asks 1.3 x (${normal} -> ${largest} px)`);
+  // The palette is read from the packaged assets: the shield button takes the colour-safe sky blue.
+  const shield = await read(page, { field: 'color', object: '/HUD/Controls/Shield', component: 'Image' });
+  const safe = [0x56 / 255, 0xb4 / 255, 0xe9 / 255];
+  expect(Array.isArray(shield) && safe.every((c, i) => Math.abs(shield[i] - c) < 0.002),
+    `the colour-safe palette paints the shield button (${JSON.stringify(shield)})`);
   await waitFor(page, () => window.mainline.read({ field: 'gameStarted', object: { type: 'GameManager' } }) === true,
     null, 10000, 'the run has started');
   const throttle = await centreOf(page, label);
@@ -472,8 +477,8 @@ await check('options: a tap toggles the throttle, the largest text grows labels,
   await page.touchscreen.tap(throttle.x, throttle.y);
   await page.waitForTimeout(300);
   expect(await read(page, { axis: 'Horizontal' }) === 0, 'the next tap lets go');
-  await page.evaluate(() => window.mainline.script([{ store: { OptThrottleMode: 0, OptTextSize: 0 } }]));
-  return `text ${normal} -> ${largest} px; vibrations ${JSON.stringify(buzzes)} (API ${canVibrate ? 'present' : 'absent'}); ${shot}`;
+  await page.evaluate(() => window.mainline.script([{ store: { OptThrottleMode: 0, OptTextSize: 0, OptColourSafe: 0 } }]));
+  return `text ${normal} -> ${largest} px; shield ${JSON.stringify(shield)}; vibrations ${JSON.stringify(buzzes)} (API ${canVibrate ? 'present' : 'absent'}); ${shot}`;
 });
 
 await check('no page errors and no engine errors in the log', async () => {

@@ -73,8 +73,10 @@ void OpenAlBackend::OnSourcePlay(AudioSource& source) {
   alSource3f(id, AL_POSITION, 0.0f, 0.0f, 0.0f);
   alSourcef(id, AL_GAIN, 0.0f);  // the first update sets the gain, before anything is heard
   live[id] = false;
+  if (source.ignoreListenerPause) unpaused.insert(id);
+  else unpaused.erase(id);
   alSourcePlay(id);
-  if (paused) alSourcePause(id);
+  if (paused && !source.ignoreListenerPause) alSourcePause(id);
 }
 
 void OpenAlBackend::OnSourceStop(AudioSource& source) {
@@ -84,6 +86,7 @@ void OpenAlBackend::OnSourceStop(AudioSource& source) {
   alSourcei(id, AL_BUFFER, 0);
   alDeleteSources(1, &id);
   live.erase(id);
+  unpaused.erase(id);
   source.backendId = 0;
 }
 
@@ -101,7 +104,7 @@ void OpenAlBackend::OnSourceUpdate(AudioSource& source, float gain, float pitch,
     return;
   }
   alSourcef(id, AL_PITCH, std::min(pitch, 8.0f));
-  if (live[id] && !paused) alSourcePlay(id);  // resumes from where it paused
+  if (live[id] && (!paused || unpaused.count(id))) alSourcePlay(id);  // resumes from where it paused
   live[id] = false;
 }
 
@@ -116,6 +119,7 @@ void OpenAlBackend::SetListener(float volume, bool pause, const glm::vec3& posit
   if (pause == paused) return;
   paused = pause;
   for (const auto& [id, held] : live) {
+    if (unpaused.count(id)) continue;
     if (paused) alSourcePause(id);
     else if (!held) alSourcePlay(id);  // resumes where it paused
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <memory>
 
 #include <AL/al.h>
@@ -40,6 +41,7 @@ class OpenAlBackend final : public AudioBackend {
   ALCcontext* context = nullptr;
   std::map<const AudioClip*, ALuint> buffers;
   std::map<ALuint, bool> live;  // playing sources; true while paused because their pitch is 0
+  std::set<ALuint> unpaused;    // playing sources that ignore the listener's pause
   bool paused = false;
 };
 

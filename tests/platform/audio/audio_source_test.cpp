@@ -293,5 +293,34 @@ TEST_F(AudioSourceTest, EffectsVolumeSparesTheMusic) {
   EXPECT_FLOAT_EQ(EffectiveGain(*horn, audio->listener), 0.0f);
 }
 
+// A result screen's jingle over the frozen game: the listener paused and turned
+// down, the jingle heard at its own volume; the player's mute and effects volume
+// still apply, and every other source stays held.
+TEST_F(AudioSourceTest, ASourceThatIgnoresThePauseIsHeardThroughIt) {
+  SceneObject* screen = Object("Screen");
+  auto* jingle = screen->AddComponent<AudioSource>();
+  jingle->clip = &oneSecond;
+  jingle->spatialBlend = 0;
+  jingle->volume = 0.8f;
+  jingle->ignoreListenerPause = true;
+  SceneObject* train = Object("Train");
+  Ref<AudioSource> horn = audio->CreateSource(*train, "Horn", &oneSecond, 0.5f, 5.0f, 50.0f);
+  horn->spatialBlend = 0;
+  audio->listener.paused = true;
+  audio->listener.volume = 0.0f;
+  jingle->Play();
+  Frames(30);
+  EXPECT_NEAR(jingle->Time(), 0.5f, 1e-4f);
+  EXPECT_NEAR(horn->Time(), 0.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(EffectiveGain(*jingle, audio->listener), 0.8f);
+  EXPECT_FLOAT_EQ(EffectiveGain(*horn.Get(), audio->listener), 0.0f);
+  audio->listener.effectsVolume = 0.5f;
+  EXPECT_FLOAT_EQ(EffectiveGain(*jingle, audio->listener), 0.4f);
+  audio->listener.muted = true;
+  EXPECT_FLOAT_EQ(EffectiveGain(*jingle, audio->listener), 0.0f);
+  Frames(30);
+  EXPECT_FALSE(jingle->IsPlaying()) << "ends at the clip's end, paused listener or not";
+}
+
 }  // namespace
 }  // namespace ml
