@@ -37,12 +37,12 @@ struct Pools {
 
 // Made once and never destroyed: components may outlive every static (an engine held
 // by a static, freed at exit).
-Pools& ThePools() {
+[[maybe_unused]] Pools& ThePools() {
   static Pools* pools = new Pools;
   return *pools;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + Granule - 1) / Granule - 1; }
+[[maybe_unused]] std::size_t ClassOf(std::size_t size) { return (size + Granule - 1) / Granule - 1; }
 
 }  // namespace
 
