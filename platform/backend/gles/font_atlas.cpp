@@ -14,7 +14,7 @@ namespace ml {
 namespace {
 constexpr int GlyphRows = 640;  // atlas rows for glyphs
 // Texels between packed glyphs: a haloed quad reaches HaloTexels past its glyph and
-// samples HaloTexels further, so two of them keep clear of the neighbour.
+// its halo takes in coverage HaloTexels further, so two of them keep clear of the neighbour.
 constexpr int Padding = static_cast<int>(2.0f * FontAtlas::HaloTexels) + 2;
 constexpr int ExtraRows = 32;   // below them: the white block and the disc
 }  // namespace
@@ -74,10 +74,34 @@ bool FontAtlas::Build(const std::vector<unsigned char>& ttf, float bakedHeight) 
   whiteUv = {4.0f / w, (static_cast<float>(GlyphRows) + 4.0f) / h};
   discUv = {32.0f / w, static_cast<float>(GlyphRows) / h, 64.0f / w, (static_cast<float>(GlyphRows) + 32.0f) / h};
 
+  // Green: the coverage spread by the halo's reach (the largest value within it,
+  // across then down), so an outline costs one texture read, not a ring of them.
+  const int reach = static_cast<int>(HaloTexels);
+  std::vector<unsigned char> across(pixels.size()), spread(pixels.size());
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      unsigned char m = 0;
+      for (int d = std::max(0, x - reach); d <= std::min(width - 1, x + reach); ++d)
+        m = std::max(m, pixels[static_cast<size_t>(y * width + d)]);
+      across[static_cast<size_t>(y * width + x)] = m;
+    }
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      unsigned char m = 0;
+      for (int d = std::max(0, y - reach); d <= std::min(height - 1, y + reach); ++d)
+        m = std::max(m, across[static_cast<size_t>(d * width + x)]);
+      spread[static_cast<size_t>(y * width + x)] = m;
+    }
+  std::vector<unsigned char> rg(pixels.size() * 2);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    rg[2 * i] = pixels[i];
+    rg[2 * i + 1] = spread[i];
+  }
+
   if (!texture) glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, width, height, 0, GL_RG, GL_UNSIGNED_BYTE, rg.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

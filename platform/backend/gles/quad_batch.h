@@ -13,7 +13,7 @@ namespace ml {
 
 // Coloured, textured triangles gathered on the CPU and drawn in one call: the UI,
 // text, particles and world labels. Two textures are bound at once: the batch's
-// one-channel texture, whose red channel is the coverage that scales the vertex
+// texture, whose red channel is the coverage that scales the vertex
 // colour's alpha (glyphs, particles), and an RGBA image texture with
 // premultiplied alpha (sprites), whose colour the vertex colour multiplies; flat
 // quads (plain rectangles) sample neither; outlined quads are glyphs over a halo.
@@ -37,10 +37,9 @@ class QuadBatch {
             const glm::vec2& uvMax, const glm::vec4& color);
   void Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec2& uv,
                 const glm::vec4& color);
-  // As Quad, over a halo of `outline` round the coverage (reaching `SetHalo` in uv).
+  // As Quad, over a halo of `outline`: the texture's green channel, the coverage spread.
   void OutlinedQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                     const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color, const glm::vec4& outline);
-  void SetHalo(const glm::vec2& uvReach) { halo = uvReach; }
   // One colour, no texture.
   void FlatQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, const glm::vec4& color);
   void FlatTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec4& color);
@@ -79,8 +78,6 @@ class QuadBatch {
   GlProgram programs[Kinds];
   GLint matrixUniforms[Kinds] = {-1, -1, -1, -1};
   GLint textureUniforms[Kinds] = {-1, -1, -1, -1};
-  GLint haloUniform = -1;
-  glm::vec2 halo{0.0f};
   GLuint vao = 0;
   GLuint vbo = 0;
   size_t capacity = 0;

@@ -879,7 +879,6 @@ void SceneRenderer::DrawUi(Engine& engine, int width, int height) {
   glDisable(GL_DEPTH_TEST);
   batch.Begin(glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f),
               font.Texture());
-  batch.SetHalo(glm::vec2(FontAtlas::HaloTexels) / font.Size());
   for (SceneObject* o : ui->DrawOrder(engine)) {
     RectTransform* rt = NearestRect(o);
     if (!rt) continue;
