@@ -50,8 +50,9 @@ void main() {
 }
 )";
 
-// Glyph coverage (red) over its halo (green: the coverage spread by the halo's
-// reach), in the outline colour, under the glyph: one texture read.
+// Glyph coverage over a halo, both from one sample: the atlas holds the coverage in
+// red and, in green, the coverage spread by the halo's reach (baked with the atlas),
+// drawn in the outline colour under the glyph.
 const char* OutlinedFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;

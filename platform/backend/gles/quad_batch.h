@@ -13,7 +13,7 @@ namespace ml {
 
 // Coloured, textured triangles gathered on the CPU and drawn in one call: the UI,
 // text, particles and world labels. Two textures are bound at once: the batch's
-// texture, whose red channel is the coverage that scales the vertex
+// one-channel texture, whose red channel is the coverage that scales the vertex
 // colour's alpha (glyphs, particles), and an RGBA image texture with
 // premultiplied alpha (sprites), whose colour the vertex colour multiplies; flat
 // quads (plain rectangles) sample neither; outlined quads are glyphs over a halo.
@@ -40,7 +40,7 @@ class QuadBatch {
             const glm::vec2& uvMax, const glm::vec4& color);
   void Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec2& uv,
                 const glm::vec4& color);
-  // As Quad, over a halo of `outline`: the texture's green channel, the coverage spread.
+  // As Quad, over a halo of `outline` round the coverage (the halo baked in the atlas's green).
   void OutlinedQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                     const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color, const glm::vec4& outline);
   // One colour, no texture.
