@@ -134,6 +134,7 @@ TEST_F(ContactTrackingTest, EntriesMatchAPlainCheckOfEveryPairThroughRandomChang
     const auto pick = [&] { return things[random() % things.size()]; };
     for (int k = 0; k < 8; ++k) {
       SceneObject* o = pick();
+      if (o->IsDestroyed()) continue;
       o->SetPosition(o->Position() + glm::vec3(nudge(random), 0.0f, nudge(random)));
       if (k == 0) o->SetRotation(o->Rotation() * glm::angleAxis(turn(random), glm::vec3(0, 1, 0)));
     }
@@ -162,12 +163,12 @@ TEST_F(ContactTrackingTest, EntriesMatchAPlainCheckOfEveryPairThroughRandomChang
         }
         break;
       }
-      case 7: {
-        SceneObject* o = pick();
+      case 7: {  // gone, and a new one in its place (a destroyed object is freed at the frame's end)
+        SceneObject*& slot = things[random() % things.size()];
         if (random() % 3 == 0) {
-          engine->Destroy(o);  // freed at the end of the frame: no longer picked
-          things.erase(std::find(things.begin(), things.end(), o));
-          things.push_back(AddBox(*engine, random, nullptr, random() % 2 == 0));
+          engine->Destroy(slot);
+          const bool trigger = random() % 2 == 0;
+          slot = AddBox(*engine, random, nullptr, trigger);
         }
         break;
       }
