@@ -56,18 +56,26 @@ void RegisterBenchTypes() {
   TypeRegistry::Get().Add<BenchTicker, Behaviour>("BenchTicker");
 }
 
-// The bare loop: the same work behind one virtual call, objects about as large as a behaviour.
+}  // namespace
+
+// The bare loop: the same work behind one virtual call, objects about as large as a
+// behaviour, made one after another as a plain program would. Outside the anonymous
+// namespace and with the hook kept out of line, so that the compiler cannot prove it
+// knows every class and fold the call away (it did: the "virtual" loop had become an
+// inlined increment, a third of a real call's cost).
 class BareBase {
  public:
   virtual ~BareBase() = default;
   virtual void OnFrame() = 0;
 };
-class BareTicker final : public BareBase {
+class BareTicker : public BareBase {
  public:
-  void OnFrame() override { ++ticks; }
+  [[gnu::noinline]] void OnFrame() override { ++ticks; }
   int ticks = 0;
   std::array<char, sizeof(BenchTicker) - sizeof(void*) - sizeof(int)> payload{};
 };
+
+namespace {
 
 std::vector<std::unique_ptr<BareBase>> MakeBare(size_t count) {
   std::vector<std::unique_ptr<BareBase>> list;

@@ -51,6 +51,7 @@
 #include "util/do_not_destroy_on_load.h"
 #include "util/key_hint_label.h"
 #include "util/keyboard_only.h"
+#include "util/follow_tag.h"
 #include "util/look_at_camera.h"
 #include "util/material_values.h"
 #include "util/palette_tint.h"
@@ -167,6 +168,7 @@ void RegisterGameTypes() {
   r.Add<Rotate, Behaviour>("Rotate");
   r.Add<SpinAndBounce, Behaviour>("SpinAndBounce");
   r.Add<LookAtCamera, Behaviour>("LookAtCamera");
+  r.Add<FollowTag, Behaviour>("FollowTag");
   r.Add<MaterialValues, Component>("MaterialValues");
   r.Add<Controls, Behaviour>("Controls");
 }

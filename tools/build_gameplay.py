@@ -120,6 +120,7 @@ from gameplay.rules import (CASH_POINT, CASH_TEMPLATE, DT, FIREWORK_TEMPLATE, FI
 from gameplay.scenarios import crash_scenario, hud_scenario, run_scenario, trial_scenario  # noqa: E402
 from gameplay.scene import comp, dump, n3, obj  # noqa: E402
 from gameplay.contrast import contrast_states  # noqa: E402
+from gameplay.effects import firework_template  # noqa: E402
 from gameplay.screens import screens  # noqa: E402
 from gameplay.stations import check_riders_fit  # noqa: E402
 
@@ -142,7 +143,7 @@ def build_scene(levels, trains, vehicles, kinds):
                              height=FIREWORKS_HEIGHT)]),
         game_music(),
         *roots,
-        hud(),
+        hud([lv["n"] for lv in levels]),
         options(),
         *screens(),
     ]
@@ -242,6 +243,7 @@ def generate():
     put("tests/scenarios/gameplay_crash_revive.json", crash_scenario(levels[1], trains))
     put("tests/scenarios/gameplay_hud.json", hud_scenario(levels[3], trains))
     put("tests/contrast/chapters.json", contrast_states(levels))
+    put(f"assets/{FIREWORK_TEMPLATE}", firework_template())
     table = difficulty_table(levels)
     files["assets/levels/README.md"] = readme_with_table(table)
     return files, summary(levels, trains) + "\n\n" + table

@@ -2,8 +2,10 @@
 // Licensed under the MIT licence; see LICENSE.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
+#include "platform/object/component_pool.h"
 #include "platform/object/object.h"
 
 namespace ml {
@@ -22,6 +24,9 @@ struct TriggerContact;
 class Component : public Object {
  public:
   ~Component() override = default;
+  // From the component pool (see component_pool.h).
+  static void* operator new(std::size_t size) { return component_pool::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) { component_pool::Release(block, size); }
 
   SceneObject& Owner() const { return *owner; }
   SceneObject* OwnerPtr() const { return owner; }

@@ -108,16 +108,12 @@ void Engine::Step(float realDeltaSeconds) {
   for (auto& s : services) s->Contacts(*this);
   // Only started behaviours are on the lists, so those created during the pass wait
   // for the next frame.
-  frameHooks.Visit([](Behaviour& b) {
-    if (b.started && b.live && !b.destroyed) b.OnFrame();
-  });
+  frameHooks.Run();
   RunFirstFrames();  // behaviours activated during the frame start before the late pass
   RunScheduledCalls();
   RunRoutines();
   for (auto& s : services) s->Advance(*this);
-  lateHooks.Visit([](Behaviour& b) {
-    if (b.started && b.live && !b.destroyed) b.OnLateFrame();
-  });
+  lateHooks.Run();
   for (auto& s : services) s->AfterLateFrame(*this);
 
   ProcessDestruction();
@@ -171,7 +167,7 @@ SceneObject* Engine::CreateObject(const std::string& name, SceneObject* parent) 
   if (parent) {
     o->parent = parent;
     parent->children.push_back(o);
-    parent->Moved();
+    parent->ChildrenChanged();
   }
   o->activeInHierarchy = false;
   if (objectCreated) objectCreated(*o);
@@ -244,6 +240,8 @@ void Engine::Destroy(SceneObject* object, float delaySeconds) {
 void Engine::Destroy(Component* component) {
   if (!component || component->destroyed) return;
   component->destroyed = true;
+  // Its frame hooks stop at once; the rest of its end waits for the end of the frame.
+  if (auto* b = ComponentAs<Behaviour>(component)) Delist(*b);
   componentDestroyQueue.push_back(component);
 }
 
@@ -349,7 +347,7 @@ void Engine::DestroyNow(SceneObject* object) {
   if (object->parent) {
     auto& siblings = object->parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
-    object->parent->Moved();
+    object->parent->ChildrenChanged();
     object->parent = nullptr;
   }
   // Free components now so every reference to them reads absent at once; the
@@ -364,8 +362,8 @@ void Engine::ComponentAttached(Component& component) {
 
 void Engine::Enlist(Behaviour& b) {
   if (!b.started || !b.live || b.destroyed) return;
-  if (b.type->runsFrame) frameHooks.Insert(b, b.hookSerial);
-  if (b.type->runsLate) lateHooks.Insert(b, b.hookSerial);
+  if (b.type->runsFrame && b.type->frameCall) frameHooks.Insert(b, b.hookSerial, b.type->frameCall);
+  if (b.type->runsLate && b.type->lateCall) lateHooks.Insert(b, b.hookSerial, b.type->lateCall);
 }
 
 void Engine::Delist(Behaviour& b) {

@@ -15,6 +15,20 @@ SceneObject::SceneObject(std::string n) : name(std::move(n)) {}
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::WatchMoves() {
+  for (SceneObject* o = this; o && !o->watched; o = o->parent) o->watched = true;
+}
+
+std::vector<Ref<SceneObject>>& SceneObject::MovedWatched() {
+  static std::vector<Ref<SceneObject>> moved;
+  return moved;
+}
+
+void SceneObject::NoteMove() {
+  moveNoted = true;
+  MovedWatched().emplace_back(this);
+}
+
 SceneObject* SceneObject::FindChild(const std::string& childName) const {
   for (SceneObject* c : children)
     if (c->name == childName) return c;
@@ -42,13 +56,14 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
   if (parent) {
     auto& siblings = parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    parent->Moved();
+    parent->ChildrenChanged();
   }
   parent = newParent;
   Changed();
   if (parent) {
     parent->children.push_back(this);
-    parent->Moved();
+    parent->ChildrenChanged();
+    if (watched) parent->WatchMoves();
   }
   Moved();
   if (keepWorldPose) {

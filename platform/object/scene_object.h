@@ -72,6 +72,16 @@ class SceneObject : public Object {
   // on or off, or gains, enables or disables a component: while both stay the same,
   // a layout made from the scene still holds.
   static uint64_t ChangeStamp() { return poseClock + structureClock; }
+  // Objects whose pose a service follows (the physics world, for its colliders): once
+  // marked, with all their parents, each move of the object puts it on MovedWatched
+  // (once until the list is read), so the service finds what moved without looking at
+  // everything. Marks stay for the object's life; a move of a marked object that no
+  // longer holds anything costs the service one look.
+  void WatchMoves();
+  static std::vector<Ref<SceneObject>>& MovedWatched();
+  // The service read this object from MovedWatched: its next move notes it again.
+  void ClearMoveNote() { moveNoted = false; }
+  bool Watched() const { return watched; }
   // Scene order: rises with each object the engine takes in, so it sorts as the
   // engine's object list does.
   uint64_t SceneOrder() const { return sceneOrder; }
@@ -132,7 +142,14 @@ class SceneObject : public Object {
   void AttachComponent(Component* component, const TypeInfo& type);
   void RefreshActive(bool parentActive);
   void RunCreateAndActivate();
-  void Moved() { poseStamp = ++poseClock; }
+  void Moved() {
+    poseStamp = ++poseClock;
+    if (watched && !moveNoted) NoteMove();
+  }
+  // The list of children changed: the stamp rises (a path made from its children is new)
+  // but nothing moved.
+  void ChildrenChanged() { poseStamp = ++poseClock; }
+  void NoteMove();
   static void Changed() { ++structureClock; }
 
   static inline uint64_t poseClock = 0;
@@ -148,6 +165,8 @@ class SceneObject : public Object {
   bool adopted = false;            // belongs to the engine's object list
   bool survives = false;
   bool destroyed = false;
+  bool watched = false;    // see WatchMoves
+  bool moveNoted = false;  // on MovedWatched, not yet read
   int sceneId = 0;
 };
 

@@ -39,6 +39,8 @@ class SlotList {
     for (const Ref<T>& r : entries) n += r ? 1 : 0;
     return n;
   }
+  // Whether Squeeze(false) would drop anything.
+  bool DueForSqueeze() const { return holes * 2 > entries.size(); }
   // Drops places left empty (or whose member is gone) when they are many, or always.
   void Squeeze(bool always = false) {
     if (!always && holes * 2 <= entries.size()) return;

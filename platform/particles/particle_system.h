@@ -21,14 +21,15 @@ struct Particle {
   float age = 0.0f;  // seconds since it was emitted
 };
 
-// A particle effect. Playing, it emits `burst` particles at once and then `rate`
-// per second for `duration` seconds of game time (for ever when looping), each
+// A particle effect. Playing, it emits `burst` particles at once (after `delay`)
+// and then `rate` per second for `duration` seconds of game time (for ever when looping), each
 // from the object's position into a cone of `spread` degrees round its forward
 // axis at `speed`, living `lifetime` seconds. At most `maxParticles` live at once;
 // emission beyond that is dropped. A non-looping emission that has run out and
 // whose particles have all died is stopped; a looping one never stops by itself.
 // Random directions come from the system's own seeded source, so effects are the
-// same on every run and draw nothing from the game's random sequence.
+// same on every run and draw nothing from the game's random sequence. Positions
+// are world space, or the object's own with `localSpace`.
 //
 // Hooks: OnActivate joins the animation service and plays when `playOnActivate`;
 // OnDeactivate leaves it and clears every particle. Disabled, it stands still.
@@ -48,6 +49,27 @@ class ParticleSystem : public Component {
   glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};  // at the end of a particle's life
   float gravity = 0.0f;  // world units per second squared, downwards
   int maxParticles = 100;
+  // Emitted from a random point of a ring across the forward axis, between these
+  // radii (0, 0: the object's position).
+  float radius = 0.0f;
+  float innerRadius = 0.0f;
+  // Particles kept in the object's own space: they move with it (the train's
+  // speed lines), their directions turn with it.
+  bool localSpace = false;
+  // Drawn as a streak from each particle back along its motion over this many
+  // seconds (0: a round spot).
+  float stretch = 0.0f;
+  // Adds its light to what is behind it (sparks, glows) instead of covering it.
+  bool additive = false;
+  // The rate the effect runs at while the player asks for calm motion (Engine::reduceMotion).
+  float calmSpeed = 1.0f;
+  // Seconds from Play to the first emission (the burst too).
+  float delay = 0.0f;
+  // With `fullSpeed` above 0 the emission follows the object's own speed (world
+  // units per second, from its motion): none up to `minSpeed`, rising to `rate` at
+  // `fullSpeed` (dust thrown up by wheels).
+  float minSpeed = 0.0f;
+  float fullSpeed = 0.0f;
 
   // Starts emitting from the beginning; particles still alive stay. Playing
   // again while emitting restarts the emission.
@@ -62,7 +84,7 @@ class ParticleSystem : public Component {
   int AliveCount() const { return static_cast<int>(particles.size()); }
   // Seconds since Play (wrapped per cycle when looping).
   float EmitTime() const { return emitTime; }
-  // The live particles, for the renderer.
+  // The live particles, for the renderer (in the object's space with `localSpace`).
   const std::vector<Particle>& Particles() const { return particles; }
 
   // Ages and moves the particles and emits (the animation service calls it).
@@ -74,7 +96,10 @@ class ParticleSystem : public Component {
  private:
   void Emit(int count);
   bool emitting = false;
+  float waiting = 0.0f;  // of `delay`, still to run
   float emitTime = 0.0f;
+  glm::vec3 lastPosition{0.0f};
+  bool moved = false;  // lastPosition holds a position of an earlier frame
   float carry = 0.0f;  // the fraction of a particle owed to the next frame
   unsigned plays = 0;
   std::vector<Particle> particles;

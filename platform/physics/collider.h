@@ -35,18 +35,18 @@ class Collider : public Component {
   // parents have not moved and the collider's own values are the same.
   const Shape& WorldShape();
 
+  // The physics world reads `center`, `isTrigger` and the size when the collider joins
+  // and whenever its object moves; after changing them otherwise, call Refresh.
+  void Refresh();
+
   // Only enabled colliders of active objects are in the world.
   void OnActivate() override;
   void OnDeactivate() override;
   static void Reflect(TypeBuilder<Collider>& b);
 
   int32_t worldSlot = -1;  // place on the physics service's list, kept by the list
-  // Rises each time the world shape is made anew.
+  // Rises each time the world shape changes.
   uint64_t ShapeSerial() const { return shapeSerial; }
-  // The physics service's record of the pass this collider last took part in, and of
-  // its shape then.
-  uint64_t contactsPass = 0;
-  uint64_t contactsShape = 0;
 
  protected:
   explicit Collider(Kind k) : kind(k) {}

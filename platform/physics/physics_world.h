@@ -10,7 +10,7 @@
 
 #include "platform/object/engine.h"
 #include "platform/object/slot_list.h"
-#include "platform/physics/broad_phase.h"
+#include "platform/physics/cell_grid.h"
 #include "platform/physics/collider.h"
 
 namespace ml {
@@ -28,6 +28,15 @@ struct RaycastHit {
 // The physics service: each frame, in the contacts phase, every collider that
 // starts to overlap a trigger collider raises OnTriggerContact once per entry on
 // the components of both objects; ray casts find the nearest collider.
+//
+// The work follows what changed, not what exists: colliders sit in uniform grids kept
+// between frames (one of triggers, one of solid colliders), their objects report
+// their moves (SceneObject::WatchMoves), and only a collider whose world shape
+// changed since the last phase is tested again, against the colliders of its cells
+// and those it touched. A solid collider looks only among the triggers, as two solid
+// colliders touching raises nothing. A collider's own values (center, size, radius,
+// isTrigger) are read when it joins and whenever its object or a parent moves;
+// after changing them on a collider already in the world, call Refresh on it.
 class PhysicsWorld : public EngineService {
  public:
   void Contacts(Engine& engine) override;
@@ -40,18 +49,51 @@ class PhysicsWorld : public EngineService {
   // Colliders join when they become enabled on an active object and leave when not.
   void Add(Collider& collider);
   void Remove(Collider& collider);
+  // The collider's own values changed: its shape is read again.
+  void Refresh(Collider& collider);
   size_t ColliderCount() const { return colliders.Live(); }
 
  private:
-  using PairKey = std::pair<uint64_t, uint64_t>;  // (slot << 32 | generation) of both colliders, ordered
+  struct Record {
+    Aabb bounds;
+    CellGrid::Range cells;
+    uint64_t serial = 0;  // the collider's shape serial the record was made from
+    bool known = false;   // the record holds the collider's shape
+    bool inGrid = false;  // valid bounds, placed in a grid or on a long list
+    bool large = false;   // on a long list instead of a grid
+    bool trigger = false;
+    bool toRead = false;  // queued: read the shape again
+    bool toTest = false;  // queued: test its pairs again
+    std::vector<uint32_t> touching;  // places of the colliders it overlaps now
+  };
+
+  // Reads the shapes of moved and queued colliders, moving them in the grids.
+  void Update();
+  void Queue(uint32_t id);
+  void Read(uint32_t id);
+  void Place(uint32_t id);
+  void Unplace(uint32_t id);
+  void Untouch(uint32_t id);
+  // Whether the pair overlaps now (both in the world, one a trigger, other objects).
+  bool PairOverlaps(uint32_t a, uint32_t b);
+  void Squeeze(bool always);
+  CellGrid& GridFor(bool trigger) { return trigger ? triggers : solids; }
+  std::vector<uint32_t>& LongListFor(bool trigger) { return trigger ? longTriggers : longSolids; }
+
   SlotList<Collider, &Collider::worldSlot> colliders;
-  std::vector<PairKey> touching;  // pairs overlapping at the last contacts phase, sorted
-  std::vector<PairKey> now;
-  uint64_t pass = 0;  // contacts passes so far
-  std::vector<uint8_t> unchanged;  // by list place, this pass
+  std::vector<Record> records;  // by place on the list
+  CellGrid triggers, solids;
+  std::vector<uint32_t> longTriggers, longSolids;
+  std::vector<uint32_t> strays;  // known colliders whose bounds are not valid (in no grid)
+  std::vector<uint32_t> toRead, toTest;
+  std::vector<uint32_t> candidates;
+  std::vector<uint32_t> rayCandidates;
+  // Rays whose box covers more cells than this look at every collider.
+  static constexpr int64_t RayCells = 1024;
+  std::vector<SceneObject*> walk;
+  std::vector<std::pair<uint32_t, Ref<Collider>>> leaving;  // places left since the last phase
+  std::vector<std::pair<uint32_t, uint32_t>> entryPlaces;
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entries;
-  BroadPhase broadPhase;
-  std::vector<std::pair<uint32_t, uint32_t>> pairs;
 };
 
 }  // namespace ml

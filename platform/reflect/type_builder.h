@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/object/behaviour.h"
 #include "platform/reflect/field_codec.h"
 #include "platform/reflect/type_registry.h"
 
@@ -130,6 +131,23 @@ void NoteFrameHooks(TypeInfo& info) {
   }
 }
 
+// Direct calls of T's own hooks: every component of a created class is exactly that
+// class, so the frame passes need no virtual lookup. Hooks T keeps out of reach are
+// called through the base.
+template <class T>
+void NoteFrameCalls(TypeInfo& info) {
+  if constexpr (std::is_base_of_v<Behaviour, T>) {
+    if constexpr (requires(T& t) { t.T::OnFrame(); })
+      info.frameCall = [](Behaviour& b) { static_cast<T&>(b).T::OnFrame(); };
+    else
+      info.frameCall = [](Behaviour& b) { b.OnFrame(); };
+    if constexpr (requires(T& t) { t.T::OnLateFrame(); })
+      info.lateCall = [](Behaviour& b) { static_cast<T&>(b).T::OnLateFrame(); };
+    else
+      info.lateCall = [](Behaviour& b) { b.OnLateFrame(); };
+  }
+}
+
 template <class T, class Base>
 void TypeRegistry::AddAbstract(const char* name) {
   static_assert(std::is_base_of_v<Base, T>, "register the real base class");
@@ -147,6 +165,7 @@ void TypeRegistry::Add(const char* name) {
   TypeInfo& info = NewType(name, typeid(T), typeid(Base));
   NoteFrameHooks<T, Base>(info);
   info.create = [](SceneObject&) -> Component* { return new T(); };
+  NoteFrameCalls<T>(info);
   TypeBuilder<T> builder(info);
   T::Reflect(builder);
 }

@@ -12,6 +12,7 @@
 
 namespace ml {
 
+class Behaviour;
 class Component;
 class DataValue;
 class LoadContext;
@@ -42,6 +43,10 @@ struct TypeInfo {
   size_t id = 0;           // the registry's number for it: 0, 1, 2, ... in registration order
   bool runsFrame = false;  // a behaviour class that overrides OnFrame (itself or a base)
   bool runsLate = false;   // likewise OnLateFrame
+  // The class's own OnFrame / OnLateFrame called directly (no virtual lookup), for the
+  // frame passes; set for classes that can be created.
+  void (*frameCall)(Behaviour&) = nullptr;
+  void (*lateCall)(Behaviour&) = nullptr;
 
   // Searches this class, then its bases.
   const FieldInfo* FindField(const std::string& fieldName) const;

@@ -28,6 +28,12 @@ class MeshRenderer : public Component {
   glm::vec4 color{1.0f};
   glm::vec3 size{1.0f};
   glm::vec3 offset{0.0f};
+  // A glow along the shape's outline as seen from the camera (a bubble's rim): its
+  // colour, and in alpha its strength (0: none). It shines by itself.
+  glm::vec4 rim{0.0f};
+  // Cycles a second the rim's glow swells and fades by a third (0: steady; held
+  // steady while the player asks for calm motion).
+  float pulse = 0.0f;
 
   void SetColor(const glm::vec4& value) { color = value; }
   void OnActivate() override;

@@ -30,7 +30,9 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& b) {
       .Field("model", &MeshRenderer::model)
       .Field("color", &MeshRenderer::color)
       .Field("size", &MeshRenderer::size)
-      .Field("offset", &MeshRenderer::offset);
+      .Field("offset", &MeshRenderer::offset)
+      .Field("rim", &MeshRenderer::rim)
+      .Field("pulse", &MeshRenderer::pulse);
 }
 
 void TrackRenderer::Reflect(TypeBuilder<TrackRenderer>& b) {

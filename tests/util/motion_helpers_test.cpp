@@ -179,5 +179,26 @@ TEST_F(ControlsTest, AutoPlayTurnsPagesByTimeSinceStart) {
   EXPECT_EQ(Viewer()->Index(), 2);
 }
 
+TEST_F(MotionHelpersTest, FollowTagRidesWithTheTaggedObjectOnceItAppears) {
+  ASSERT_TRUE(LoadSceneText(R"([
+    {"name": "Dust", "position": [1, 1, 1], "components": [
+      {"type": "FollowTag", "targetTag": "Player", "offset": [0, 0, -2], "offsetRotation": [0, 180, 0]}]},
+    {"name": "Train", "active": false, "position": [10, 0, 0], "rotation": [0, 90, 0]}
+  ])"));
+  SceneObject* dust = engine->FindByName("Dust");
+  SceneObject* train = engine->FindByName("Train", true);
+  Frames(2);
+  EXPECT_EQ(dust->Position(), glm::vec3(1, 1, 1)) << "nothing tagged yet: it stays";
+  train->tag = "Player";
+  train->SetActive(true);
+  Frames(1);
+  // 2 units behind a train facing +x, and facing back along its way.
+  EXPECT_NEAR(glm::distance(dust->Position(), glm::vec3(8, 0, 0)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(dust->Forward(), glm::vec3(-1, 0, 0)), 0.0f, 1e-4f);
+  train->SetPosition({20, 0, 5});
+  Frames(1);
+  EXPECT_NEAR(glm::distance(dust->Position(), glm::vec3(18, 0, 5)), 0.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace ml::test

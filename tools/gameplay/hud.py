@@ -15,8 +15,8 @@ labels at least 24 units high.
 
     TopBar          pause button, route progress between the current and the next level
     Money           the run's cash (the loot totals write it)
-    SpeedLines      streaks down the screen edges while a boost runs
-    ShieldOverlay   a blue wash and frame while a shield runs
+    SpeedLines      while a boost runs: switches on the streaks rushing past the level's camera
+    ShieldOverlay   a frame round the screen while a shield runs (the bubble is round the train)
     Fade            the trial's fades: a vignette that darkens the view's edges and
                     leaves the track in the middle in sight
     Throttle        the lower right quarter: hold to drive
@@ -44,6 +44,7 @@ after it. A purchase only refreshes labels and rings. Decorations take no presse
 so the throttle and the buttons under them stay usable."""
 
 from .rules import BOOST_SECONDS, CAMERA_DISTANCE, CAMERA_RANGE, GAME_MUSIC, SHIELD_SECONDS, TALK_SECONDS
+from .effects import STREAKS
 from .scene import comp, obj
 
 HUD = "/HUD"
@@ -239,35 +240,25 @@ def money():
                                     text("0", 44, ACCENT, 2), tint("cash")])
 
 
-def speed_lines():
-    """Streaks racing down both edges of the screen; each loops on its own beat."""
-    streaks = []
-    lanes = [(0.02, 12, 0.42), (0.07, 8, 0.55), (0.12, 10, 0.37), (0.18, 6, 0.61), (0.24, 5, 0.5),
-             (0.76, 5, 0.46), (0.82, 6, 0.58), (0.88, 10, 0.39), (0.93, 8, 0.52), (0.98, 12, 0.44)]
-    for i, (x, w, beat) in enumerate(lanes):
-        streaks.append(obj(f"Streak{i + 1}", components=[
-            rect((x, 0), pivot=(0.5, 1), size=(w, 340), hit=False), image("#ffffffa0"),
-            # Calm motion: a third of the rush.
-            comp("Animator", calmSpeed=0.35,
-                 clips=[{"name": "Rush", "duration": beat, "loop": True, "property": "position",
-                         "from": [0, -(i % 3) * 200, 0], "to": [0, 1600 - (i % 3) * 200, 0]}]),
-        ]))
-    return obj("SpeedLines", active=False, comment="Shown while a boost runs.",
-               components=[bleed(fill(False)), image("#ffd16622")], children=streaks)
+def speed_lines(levels):
+    """The boost's speed lines are streaks past the camera, in the world (effects.speed_streaks: a child of every
+    level's camera); this object, which the HUD shows while a boost runs, switches them on and off."""
+    streaks = [f"/Level_{n:02d}/Camera/{STREAKS}" for n in levels]
+    return obj("SpeedLines", active=False, comment="Shown while a boost runs: the camera's speed streaks with it.",
+               components=[bleed(fill(False)), comp("EventScript", onActivated=[show(p) for p in streaks],
+                                                    onDeactivated=[show(p, False) for p in streaks])])
 
 
 def shield_overlay():
+    # A frame round the screen and a badge: the bubble round the train is the shield
+    # itself, and a wash over the whole screen would cost a pass over every pixel.
     edge = "#90e0efe0"
-    return obj("ShieldOverlay", active=False, comment="Shown while a shield runs.", components=[
-        bleed(fill(False)), image("#4cc9f030"),
-        # Calm motion: the tint holds still instead of pulsing over the whole screen.
-        comp("Animator", calmSpeed=0, clips=[{"name": "Pulse", "duration": 0.9, "loop": True, "property": "color",
-                                              "from": "#4cc9f020", "to": "#4cc9f060"}]),
-    ], children=[
-        picture("Top", None, rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 20)), edge),
-        picture("Bottom", None, rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 20)), edge),
-        picture("Left", None, rect((0, 0), (0, 1), pivot=(0, 0.5), size=(20, 0)), edge),
-        picture("Right", None, rect((1, 0), (1, 1), pivot=(1, 0.5), size=(20, 0)), edge),
+    return obj("ShieldOverlay", active=False, comment="Shown while a shield runs.", components=[bleed(fill(False))],
+               children=[
+        picture("Top", None, rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 14)), edge),
+        picture("Bottom", None, rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 14)), edge),
+        picture("Left", None, rect((0, 0), (0, 1), pivot=(0, 0.5), size=(14, 0)), edge),
+        picture("Right", None, rect((1, 0), (1, 1), pivot=(1, 0.5), size=(14, 0)), edge),
         picture("Badge", "icons/shield", rect((1, 0), pivot=(1, 0), pos=(-24, 160), size=(84, 84)), "#ffffffd0"),
     ])
 
@@ -398,12 +389,11 @@ def stop_bar():
 
 
 def stop_ring():
-    # Just above the throttle and the train upright; turned, left of the throttle and
-    # under the rider talk band. Shown only while the train is held at a stopper.
+    # Just above the throttle and the train upright; turned, just left of the train and
+    # under the rider talk band, clear of a right-hand platform's fare. Shown only while the train is held at a stopper.
     ring = f"{HUD}/StopRing"
     r = turn(rect((0.5, 0.5), pivot=(0.5, 1), pos=(0, -30), size=(180, 180), hit=False),
-             rect((THROTTLE_LANDSCAPE[0], THROTTLE_LANDSCAPE[1]), pivot=(1, 0), pos=(-40, 10), size=(160, 160),
-                  hit=False))
+             rect((0.5, THROTTLE_LANDSCAPE[1]), pivot=(1, 0), pos=(-90, 10), size=(160, 160), hit=False))
     return obj("StopRing", comment="The stopper's hold counting down: the ring empties over the 6 s stop.",
                components=[r, comp("StopHoldRing", plate=f"{ring}/Plate", ring=f"{ring}/Plate/Ring",
                                    seconds=f"{ring}/Plate/Seconds")], children=[
@@ -630,7 +620,8 @@ def options():
     return obj(OPTIONS[1:], template="templates/ui/options_panel.json", active=False)
 
 
-def hud():
+def hud(levels):
+    """`levels`: the level numbers, whose cameras carry the speed streaks."""
     h = HUD
     canvas = comp("GamePlayCanvas",
                   pausePanel=f"{h}/PausePanel", missionInfo=f"{h}/Banner", rateUs=f"{h}/RateUs",
@@ -653,7 +644,7 @@ def hud():
                          targetMission=f"{h}/PausePanel/Window/Levels/Next")],
         children=[
             # Overlays first: every panel opened over them is drawn above them.
-            speed_lines(), shield_overlay(), fade(), throttle(), hold_hint(), top_bar(), money(), controls(),
+            speed_lines(levels), shield_overlay(), fade(), throttle(), hold_hint(), top_bar(), money(), controls(),
             caption_strip(), stop_bar(), stop_ring(),
             rider_talk(), banner(), tutorial_cards(), buy_dialog(), out_of_cash(), rate_prompt(), pause_panel(),
             # The chosen camera distance is in force from the start (the level set-up's

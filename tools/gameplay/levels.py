@@ -9,6 +9,7 @@ import random
 from .data import ROOT, DataError, load_json
 from .geometry import *
 from .rules import *
+from .effects import dust, speed_streaks
 from .flock import flock
 from .roster import train_tail
 from .scene import *
@@ -384,7 +385,7 @@ def plan_crossing(level, crossing, spline, runs, trains, vehicles, rng):
         where.fail(f"a vehicle would be due {(R - zone) / s:.1f} s after its release, before the lights could warn "
                    f"{WARN_TIME:g} s ahead; slow the traffic")
     # How exact the player has to be: the free time between two vehicles at the track
-    # less the time the engine takes to cross at top speed.
+    # less the time the train (engine and carriages) takes to clear it at top speed.
     ti0, a0, b0 = windows[0]
     slack = T - max((trains[ti0]["width"] + L + 2 * PAD) / s for L in lengths) - (b0 - a0)
     Lr = periods(R) * G
@@ -719,7 +720,9 @@ def build_level(level, trains, vehicles, kinds):
              clearColor=look["sky"]),
         comp("FollowCamera", targetTag="Player", alongPath=True, distance=CAMERA_DISTANCE, height=CAMERA_HEIGHT, heightDamping=2,
              rotationDamping=3, distanceOffset=CAMERA_BACK, heightOffset=CAMERA_RISE, lookAhead=CAMERA_LOOK_AHEAD),
-    ])
+    ], children=[speed_streaks()])
+    if ch["terrain"]["style"] == "ripples":  # sand
+        children.append(dust(tag))
     root = obj(f"Level_{tag}", active=False,
                comment=f'Level {n} ({ch["title"]}): {L:g} units, {len(stations)} station(s), '
                        f'{len(level["crossings"])} crossing(s). Held inactive; the level setup activates the one played.',

@@ -5,6 +5,7 @@
 from .data import Reader, load_json
 from .rules import *
 from .scene import *
+from .effects import shield_bubble
 from .models import from_meshes, model, part, shadow
 from .train_models import carriage_model, engine_model, exhaust, running_gear
 from .vehicles import vehicle_parts
@@ -110,23 +111,29 @@ def train_template(t):
         ],
         children=[
             body,
-            obj("Shield", active=False, components=[
-                mesh("sphere", (W + 2.6, H + 2.4, L + 3.0), (0, H / 2, 0), "#5ec8f055")]),
+            obj("Shield", active=False, components=[shield_bubble(W, H, L)]),
             obj("ShieldSparkle", active=False, position=(0, H / 2, 0), components=[
                 comp("ParticleSystem", loop=True, duration=1, rate=30, lifetime=0.8, speed=1.5, size=0.25, spread=180,
-                     color="#a0e9ffcc", endColor="#ffffff00", maxParticles=40)]),
+                     radius=n3(W / 2 + 0.8), color="#a0e9ffcc", endColor="#ffffff00", additive=True,
+                     maxParticles=40)]),
             # Shown at a crash: smoke where the train met the vehicle, and the sparks of the blow.
             obj("Smoke", active=False, position=(0, smoke_y, smoke_z), components=[
-                comp("ParticleSystem", loop=True, duration=1, rate=26, lifetime=2.2, speed=1.6, size=1.4, endSize=5,
-                     spread=40, color="#3d3d3dee", endColor="#a8a8a800", gravity=-2.8, maxParticles=70)],
+                # Smoke billows up dark and thins to pale grey, so it shows over sky and ground alike.
+                comp("ParticleSystem", loop=True, duration=1, rate=20, burst=8, lifetime=2.8, speed=3, size=2.2,
+                     endSize=8, spread=35, color="#4d4d4df0", endColor="#d0d0d000", gravity=-6, maxParticles=60)],
+                # The sparks spray from the nose as the train grinds on to a halt: they move with it.
                 children=[obj("Sparks", position=(0, 0.4, 0), components=[
-                    comp("ParticleSystem", loop=False, duration=0.6, rate=60, burst=50, lifetime=0.7, speed=9,
-                         size=0.35, endSize=0.1, spread=75, color="#ffd166", endColor="#ff5a1f00", gravity=14,
-                         maxParticles=90)]),
+                    comp("ParticleSystem", loop=False, duration=0.9, rate=60, burst=60, lifetime=0.8, speed=11,
+                         size=0.45, endSize=0.15, spread=80, stretch=0.05, localSpace=True, color="#fff0a8",
+                         endColor="#ff6a1f00", gravity=14, additive=True, maxParticles=110)]),
+                    obj("Flash", position=(0, 0.6, 0), components=[
+                        comp("ParticleSystem", loop=False, duration=0.05, rate=0, burst=1, lifetime=0.35, speed=0,
+                             size=7, endSize=2, localSpace=True, color="#fff4d0d0", endColor="#ffb34700",
+                             additive=True, maxParticles=1)]),
                     obj("Fire", position=(0, 0.8, -0.6), components=[
-                        comp("ParticleSystem", loop=True, duration=1, rate=18, lifetime=0.6, speed=2.2, size=1.2,
-                             endSize=0.3, spread=25, color="#ff9f1cdd", endColor="#e6392000", gravity=-3,
-                             maxParticles=20)])]),
+                        comp("ParticleSystem", loop=True, duration=1, rate=20, lifetime=0.7, speed=2.4, size=1.5,
+                             endSize=0.4, spread=25, color="#ffb347ee", endColor="#e6392000", gravity=-3,
+                             additive=True, maxParticles=20)])]),
             *exhaust(t),
             *[carriage(t, i) for i in range(1, CARRIAGES + 1)],
         ])

@@ -44,8 +44,9 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-  float a = vColor.a * texture(uTexture, vUv).r;
-  fragColor = vec4(vColor.rgb * a, a);
+  // A colour with a negative alpha adds its light: no alpha out, nothing covered.
+  float a = abs(vColor.a) * texture(uTexture, vUv).r;
+  fragColor = vec4(vColor.rgb * a, vColor.a < 0.0 ? 0.0 : a);
 }
 )";
 

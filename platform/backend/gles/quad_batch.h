@@ -16,7 +16,9 @@ namespace ml {
 // one-channel texture, whose red channel is the coverage that scales the vertex
 // colour's alpha (glyphs, particles), and an RGBA image texture with
 // premultiplied alpha (sprites), whose colour the vertex colour multiplies; flat
-// quads (plain rectangles) sample neither; outlined quads are glyphs over a halo. Colours are straight alpha; the batch
+// quads (plain rectangles) sample neither; outlined quads are glyphs over a halo.
+// A coverage quad whose colour has a negative alpha adds its light (|alpha| x colour)
+// to what is behind it and covers nothing (glows, sparks). Colours are straight alpha; the batch
 // draws premultiplied, blending on its own (1, 1 - source alpha).
 // Each kind has its own small shader; changing the kind or the image texture
 // draws what was gathered first, so the order holds.

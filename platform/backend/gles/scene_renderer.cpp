@@ -70,6 +70,7 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
+uniform vec4 uRim;  // colour, strength (0: none)
 out vec3 vWorld;
 out vec4 vColor;
 void main() {
@@ -77,10 +78,18 @@ void main() {
   vWorld = world.xyz;
   vec3 n = normalize(uNormalMatrix * aNormal);
   // Two-sided: a face seen from behind is lit as its other side.
-  if (dot(n, uCameraPos - world.xyz) < 0.0) n = -n;
+  vec3 toCamera = uCameraPos - world.xyz;
+  if (dot(n, toCamera) < 0.0) n = -n;
   // Alpha above 1 marks a part that shines by itself (a lamp): it skips the light.
   float glow = clamp(aColor.a - 1.0, 0.0, 1.0);
   vec4 base = uColor * vec4(aColor.rgb, min(aColor.a, 1.0));
+  if (uRim.a > 0.0) {
+    // Strongest where the surface turns away from the camera: the outline.
+    float edge = 1.0 - clamp(dot(n, normalize(toCamera)), 0.0, 1.0);
+    edge *= edge;
+    base = vec4(mix(base.rgb, uRim.rgb, edge), min(base.a + edge * uRim.a, 1.0));
+    glow = max(glow, edge);
+  }
   vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
   vColor = vec4(base.rgb * mix(light, vec3(1.0), glow), base.a);
   gl_Position = uViewProj * world;
@@ -260,6 +269,7 @@ bool SceneRenderer::Init(const std::vector<unsigned char>& fontBytes) {
   litU.cameraPos = lit.Uniform("uCameraPos");
   litU.fogColor = lit.Uniform("uFogColor");
   litU.fog = lit.Uniform("uFog");
+  litU.rim = lit.Uniform("uRim");
   skyU.forward = sky.Uniform("uForward");
   skyU.right = sky.Uniform("uRight");
   skyU.up = sky.Uniform("uUp");
@@ -362,8 +372,13 @@ const std::vector<SceneRenderer::CellMesh>& SceneRenderer::PathMeshFor(const voi
   return entry.cells;
 }
 
-void SceneRenderer::DrawMesh(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color) {
+void SceneRenderer::DrawMesh(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color,
+                             const glm::vec4& rim) {
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+  if (rim != rimInUse) {
+    glUniform4fv(litU.rim, 1, glm::value_ptr(rim));
+    rimInUse = rim;
+  }
   glUniformMatrix4fv(litU.model, 1, GL_FALSE, glm::value_ptr(model));
   glUniformMatrix3fv(litU.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
   glUniform4fv(litU.color, 1, glm::value_ptr(color));
@@ -499,6 +514,8 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   glUniform3fv(litU.cameraPos, 1, glm::value_ptr(cameraPos));
   glUniform3fv(litU.fogColor, 1, glm::value_ptr(horizon));
   glUniform2fv(litU.fog, 1, glm::value_ptr(fog));
+  rimInUse = glm::vec4(0.0f);
+  glUniform4fv(litU.rim, 1, glm::value_ptr(rimInUse));
 
   const glm::mat4 identity(1.0f);
   const Frustum frustum(viewProj);
@@ -566,7 +583,9 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     glm::mat4 model;
     glm::vec4 color;
     float distance;
+    glm::vec4 rim{0.0f};
   };
+  const float pulseTime = static_cast<float>(std::fmod(engine.time.gameTime, 3600.0));
   std::vector<Queued> opaque, blended;
   for (MeshRenderer* mr : Live(engine, &DrawRegistry::meshes)) {
     if (!mr->Enabled()) continue;
@@ -584,14 +603,19 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     const float radius = mr->model ? mr->model->radius * std::max({scale.x, scale.y, scale.z}) : 0.5f * glm::length(scale);
     const bool faded = mr->color.w < 0.999f;
     // Shapes that stand still are drawn with their cell of scenery.
-    const bool solidBatched = solid->count && !faded && scenery.Offer(mr, *solidData, model, mr->color, centre);
+    // A glowing rim is the shape's own: it is never merged.
+    const bool solidBatched = solid->count && !faded && !(mr->rim.w > 0.0f) &&
+                              scenery.Offer(mr, *solidData, model, mr->color, centre);
     const bool glassBatched = parts && parts->glass.count && sceneryGlass.Offer(mr, parts->glassData, model, mr->color, centre);
     if (solidBatched && (glassBatched || !parts || !parts->glass.count)) continue;
     if (!frustum.Sees(centre, radius)) continue;
     const float distance = glm::length(centre - cameraPos);
     // Past the fog's end a shape is the horizon's colour, and past the draw distance it is not drawn.
     if (distance - radius > fogEnd) continue;
-    if (solid->count && !solidBatched) (faded ? blended : opaque).push_back({solid, model, mr->color, distance});
+    glm::vec4 rim = mr->rim;
+    if (rim.w > 0.0f && mr->pulse > 0.0f && std::isfinite(mr->pulse) && !engine.reduceMotion)
+      rim.w *= 0.83f + 0.17f * std::sin(pulseTime * mr->pulse * 6.2831853f);
+    if (solid->count && !solidBatched) (faded ? blended : opaque).push_back({solid, model, mr->color, distance, rim});
     if (parts && parts->glass.count && !glassBatched) blended.push_back({&parts->glass, model, mr->color, distance});
   }
   auto queueCells = [&](StaticBatch& batch, std::map<StaticBatch::CellKey, SceneryMesh>& gpuCells,
@@ -624,7 +648,7 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   // Near to far, so that the software renderer's depth test skips the hidden
   // parts of what comes later (a level's ground, centred far off, comes last).
   std::sort(opaque.begin(), opaque.end(), [](const Queued& a, const Queued& b) { return a.distance < b.distance; });
-  for (const Queued& o : opaque) DrawMesh(*o.mesh, o.model, o.color);
+  for (const Queued& o : opaque) DrawMesh(*o.mesh, o.model, o.color, o.rim);
 
   // The ground after what stands on it, its cells near to far.
   for (TerrainRenderer* terrain : Live(engine, &DrawRegistry::terrains)) {
@@ -690,7 +714,7 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Queued& b : blended) DrawMesh(*b.mesh, b.model, b.color);
+    for (const Queued& b : blended) DrawMesh(*b.mesh, b.model, b.color, b.rim);
     glDepthMask(GL_TRUE);
   }
   glBindVertexArray(0);
@@ -705,22 +729,38 @@ void SceneRenderer::DrawEffects(Engine& engine, const glm::mat4& view, const glm
   batch.Begin(viewProj, font.Texture());
   const float fraction = std::clamp(engine.quality.Current().particleFraction, 0.0f, 1.0f);
   const glm::vec4 disc = font.DiscUv();
+  const glm::vec3 cameraPos(glm::inverse(view)[3]);
   for (ParticleSystem* ps : Live(engine, &DrawRegistry::particles)) {
     if (!ps->Enabled()) continue;
     const float startHalf = std::max(ps->size, 0.0f) * 0.5f;
     const float endHalf = ps->endSize >= 0.0f ? ps->endSize * 0.5f : startHalf;
     const float life = ps->lifetime > 1e-4f ? ps->lifetime : 1.0f;
+    const float stretch = std::isfinite(ps->stretch) ? std::max(ps->stretch, 0.0f) : 0.0f;
+    const glm::mat4 space = ps->localSpace ? ps->Owner().WorldMatrix() : glm::mat4(1.0f);
     const std::vector<Particle>& particles = ps->Particles();
     for (size_t i = 0; i < particles.size(); ++i) {
       // Every particle whose share crosses a whole step is drawn: `fraction` of them, evenly spread.
       if (std::floor(static_cast<float>(i + 1) * fraction) == std::floor(static_cast<float>(i) * fraction)) continue;
       const Particle& p = particles[i];
       const float t = std::clamp(p.age / life, 0.0f, 1.0f);
-      const glm::vec4 c = glm::mix(ps->color, ps->endColor, t);
+      glm::vec4 c = glm::mix(ps->color, ps->endColor, t);
+      if (ps->additive) c.w = -c.w;  // the shader adds it (see QuadBatch)
       const float half = startHalf + (endHalf - startHalf) * t;
+      const glm::vec3 at = ps->localSpace ? glm::vec3(space * glm::vec4(p.position, 1.0f)) : p.position;
+      if (stretch > 0.0f) {
+        // A streak back along the motion, as wide as the particle, turned to face the camera.
+        const glm::vec3 tail = at - glm::vec3(space * glm::vec4(p.velocity * stretch, 0.0f));
+        const glm::vec3 along = at - tail;
+        glm::vec3 side = glm::cross(along, cameraPos - at);
+        const float sideLength = glm::length(side);
+        if (!(sideLength > 1e-6f)) continue;
+        side *= half / sideLength;
+        batch.Quad(at + side + along * 0.1f, at - side + along * 0.1f, tail - side, tail + side, {disc.x, disc.y},
+                   {disc.z, disc.w}, c);
+        continue;
+      }
       const glm::vec3 r = right * half, u = up * half;
-      batch.Quad(p.position - r + u, p.position + r + u, p.position + r - u, p.position - r - u, {disc.x, disc.y},
-                 {disc.z, disc.w}, c);
+      batch.Quad(at - r + u, at + r + u, at + r - u, at - r - u, {disc.x, disc.y}, {disc.z, disc.w}, c);
     }
   }
   if (font.HasGlyphs()) {

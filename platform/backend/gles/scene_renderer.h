@@ -93,7 +93,8 @@ class SceneRenderer {
   const std::vector<CellMesh>& PathMeshFor(const void* owner, uint64_t signature, uint64_t frame,
                                            const std::function<void(MeshData&)>& build, float cellSize);
   static void Release(PathMesh& mesh);
-  void DrawMesh(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color);
+  void DrawMesh(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color,
+                const glm::vec4& rim = glm::vec4(0.0f));
   void DrawWorld(Engine& engine, int width, int height);
   void DrawEffects(Engine& engine, const glm::mat4& view, const glm::mat4& viewProj);
   void DrawUi(Engine& engine, int width, int height);
@@ -110,8 +111,9 @@ class SceneRenderer {
   GLuint skyVao = 0;
   struct {
     GLint model = -1, viewProj = -1, normalMatrix = -1, color = -1, lightDir = -1, lightColor = -1, ambient = -1,
-          cameraPos = -1, fogColor = -1, fog = -1;
+          cameraPos = -1, fogColor = -1, fog = -1, rim = -1;
   } litU;
+  glm::vec4 rimInUse{0.0f};  // the rim uniform as last set
   struct {
     GLint forward = -1, right = -1, up = -1, zenith = -1, horizon = -1, sunDir = -1, sun = -1, clouds = -1, hills = -1,
           hillShape = -1;

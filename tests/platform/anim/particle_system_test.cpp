@@ -92,5 +92,58 @@ TEST_F(ParticleSystemTest, SameSceneGivesTheSameParticles) {
   EXPECT_NE(first[0], first[1]) << "directions vary within the cone";
 }
 
+TEST_F(ParticleSystemTest, ADelayHoldsTheFirstEmissionBack) {
+  ParticleSystem* p = Load(R"(, "burst": 4, "rate": 0, "lifetime": 1, "delay": 0.5)");
+  Run(0.4);
+  EXPECT_EQ(p->AliveCount(), 0);
+  EXPECT_TRUE(p->IsPlaying()) << "waiting counts as playing, so nothing removes it meanwhile";
+  Run(0.2);
+  EXPECT_EQ(p->AliveCount(), 4);
+}
+
+// Dust: none while the object crawls, the full rate once it runs fast, between in between.
+TEST_F(ParticleSystemTest, EmissionFollowsTheObjectsOwnSpeed) {
+  struct Case {
+    float speed;
+    int alive;
+  };
+  for (const Case c : {Case{5, 0}, Case{20, 30}, Case{40, 60}, Case{80, 60}}) {
+    ParticleSystem* p =
+        Load(R"(, "loop": true, "rate": 60, "lifetime": 5, "maxParticles": 500, "minSpeed": 10, "fullSpeed": 30)");
+    for (int f = 0; f < 60; ++f) {
+      p->Owner().SetPosition(p->Owner().Position() + glm::vec3(0, 0, c.speed * Frame));
+      Run(Frame);
+    }
+    EXPECT_NEAR(p->AliveCount(), c.alive, 2) << "at " << c.speed << " units a second";
+  }
+}
+
+TEST_F(ParticleSystemTest, CalmMotionRunsTheEffectAtItsCalmSpeed) {
+  for (const bool calm : {false, true}) {
+    engine->reduceMotion = calm;
+    ParticleSystem* p = Load(R"(, "burst": 1, "rate": 0, "lifetime": 5, "calmSpeed": 0.25)");
+    Run(0.8);
+    ASSERT_EQ(p->AliveCount(), 1);
+    EXPECT_NEAR(p->Particles()[0].age, calm ? 0.2f : 0.8f, 1e-3f);
+  }
+}
+
+TEST_F(ParticleSystemTest, LocalParticlesComeFromTheRingAndRideWithTheObject) {
+  ParticleSystem* p = Load(R"(, "burst": 40, "rate": 0, "speed": 0, "lifetime": 5, "localSpace": true,
+                              "radius": 3, "innerRadius": 2)",
+                           R"(, "position": [10, 0, 0], "rotation": [0, 90, 0])");
+  const std::vector<Particle> before = p->Particles();
+  ASSERT_EQ(before.size(), 40u);
+  for (const Particle& q : before) {
+    EXPECT_NEAR(q.position.z, 0.0f, 1e-4f) << "across the forward axis";
+    const float r = glm::length(glm::vec2(q.position.x, q.position.y));
+    EXPECT_GE(r, 2.0f - 1e-4f);
+    EXPECT_LE(r, 3.0f + 1e-4f);
+  }
+  p->Owner().SetPosition({50, 5, 5});
+  Run(0.5);
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(p->Particles()[i].position, before[i].position);
+}
+
 }  // namespace
 }  // namespace ml

@@ -1,0 +1,114 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+#include "platform/physics/cell_grid.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace ml {
+namespace {
+
+int32_t CellOf(float v) {
+  // Far beyond any level: every such coordinate shares the outermost cells.
+  constexpr float Limit = 1.0e9f;
+  return static_cast<int32_t>(std::floor(std::clamp(v, -Limit, Limit) / CellGrid::Cell));
+}
+
+}  // namespace
+
+CellGrid::Range CellGrid::RangeOf(const Aabb& bounds) {
+  return {CellOf(bounds.min.x), CellOf(bounds.max.x), CellOf(bounds.min.z), CellOf(bounds.max.z)};
+}
+
+void CellGrid::Clear() {
+  slots.clear();
+  overflow.clear();
+  used = 0;
+  shift = 64;
+}
+
+const CellGrid::Slot* CellGrid::Find(uint64_t key) const {
+  if (slots.empty()) return nullptr;
+  const size_t mask = slots.size() - 1;
+  for (size_t i = Home(key);; i = (i + 1) & mask) {
+    const Slot& s = slots[i];
+    if (s.key == key) return &s;
+    if (s.key == Free) return nullptr;
+  }
+}
+
+void CellGrid::Grow() {
+  std::vector<Slot> old;
+  old.swap(slots);
+  const size_t size = old.empty() ? 1024 : old.size() * 2;
+  slots.assign(size, Slot{});
+  shift = 64 - std::countr_zero(size);
+  const size_t mask = size - 1;
+  for (const Slot& s : old) {
+    if (s.key == Free) continue;
+    size_t i = Home(s.key);
+    while (slots[i].key != Free) i = (i + 1) & mask;
+    slots[i] = s;
+  }
+}
+
+CellGrid::Slot& CellGrid::Make(uint64_t key) {
+  if ((used + 1) * 2 > slots.size()) Grow();
+  const size_t mask = slots.size() - 1;
+  size_t i = Home(key);
+  while (slots[i].key != key && slots[i].key != Free) i = (i + 1) & mask;
+  Slot& s = slots[i];
+  if (s.key == Free) {
+    s.key = key;
+    ++used;
+  }
+  return s;
+}
+
+void CellGrid::Insert(uint32_t id, const Range& range) {
+  for (int32_t x = range.x0; x <= range.x1; ++x)
+    for (int32_t z = range.z0; z <= range.z1; ++z) {
+      Slot& s = Make(Key(x, z));
+      if (s.count < InPlace) {
+        s.ids[s.count++] = id;
+        continue;
+      }
+      if (s.count == InPlace && s.more == 0) {
+        // Overflow list 0 is never handed out, so 0 can mean none.
+        if (overflow.empty()) overflow.emplace_back();
+        s.more = static_cast<uint32_t>(overflow.size());
+        overflow.emplace_back();
+      }
+      overflow[s.more].push_back(id);
+      ++s.count;
+    }
+}
+
+void CellGrid::Erase(uint32_t id, const Range& range) {
+  for (int32_t x = range.x0; x <= range.x1; ++x)
+    for (int32_t z = range.z0; z <= range.z1; ++z) {
+      Slot* s = const_cast<Slot*>(Find(Key(x, z)));
+      if (!s || s->count == 0) continue;
+      // The last id takes the place of the one that goes.
+      uint32_t* place = nullptr;
+      const uint32_t inPlace = std::min(s->count, InPlace);
+      for (uint32_t i = 0; i < inPlace && !place; ++i)
+        if (s->ids[i] == id) place = &s->ids[i];
+      std::vector<uint32_t>* more = s->count > InPlace ? &overflow[s->more] : nullptr;
+      if (!place && more) {
+        auto at = std::find(more->begin(), more->end(), id);
+        if (at != more->end()) place = &*at;
+      }
+      if (!place) continue;
+      if (more) {
+        *place = more->back();
+        more->pop_back();
+      } else {
+        *place = s->ids[s->count - 1];
+      }
+      --s->count;
+    }
+}
+
+}  // namespace ml

@@ -1,0 +1,221 @@
+// Mainline. Copyright the Mainline developers.
+// Licensed under the MIT licence; see LICENSE.
+//
+// The contacts phase keeps its grids and pairs between frames and looks only at what
+// moved; these tests drive it through random moves, parents moving their children,
+// colliders switched off and on (within a frame too), resized, destroyed and added,
+// and compare every frame's entries, and ray hits, with a plain check of every pair.
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/geometry.h"
+#include "platform/physics/physics_world.h"
+#include "platform/reflect/type_builder.h"
+#include "tests/support/engine_fixture.h"
+
+namespace ml {
+namespace {
+
+using Pair = std::pair<const Collider*, const Collider*>;
+Pair Ordered(const Collider* a, const Collider* b) { return a < b ? Pair{a, b} : Pair{b, a}; }
+
+// Every entry its object is told of, into one list shared by the test.
+class EntryLog : public Behaviour {
+ public:
+  static inline std::vector<Pair>* log = nullptr;
+  void OnTriggerContact(const TriggerContact& c) override {
+    if (log) log->push_back(Ordered(c.self, c.other));
+  }
+  static void Reflect(TypeBuilder<EntryLog>&) {}
+};
+
+bool ShapesMeet(const Collider::Shape& a, const Collider::Shape& b) {
+  const bool aBox = a.kind != Collider::Kind::Sphere;
+  const bool bBox = b.kind != Collider::Kind::Sphere;
+  if (aBox && bBox) return Overlaps(a.box, b.box);
+  if (aBox) return Overlaps(a.box, b.sphere);
+  if (bBox) return Overlaps(b.box, a.sphere);
+  return Overlaps(a.sphere, b.sphere);
+}
+
+class ContactTrackingTest : public test::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    TypeRegistry::Get().Add<EntryLog, Behaviour>("EntryLog");
+    EntryLog::log = &seen;
+  }
+  void TearDown() override {
+    EntryLog::log = nullptr;
+    EngineFixture::TearDown();
+  }
+
+  // Every pair overlapping now, from every collider in the world.
+  std::set<Pair> OverlappingNow() {
+    std::vector<Collider*> live;
+    for (const auto& o : engine->Objects())
+      if (!o->IsDestroyed())
+        for (Collider* c : o->GetComponents<Collider>())
+          if (c->IsActiveAndEnabled()) live.push_back(c);
+    std::set<Pair> out;
+    for (size_t i = 0; i < live.size(); ++i)
+      for (size_t j = i + 1; j < live.size(); ++j) {
+        Collider* a = live[i];
+        Collider* b = live[j];
+        if (a->OwnerPtr() == b->OwnerPtr() || (!a->isTrigger && !b->isTrigger)) continue;
+        const Collider::Shape& sa = a->WorldShape();
+        const Collider::Shape& sb = b->WorldShape();
+        if (IsValid(sa.bounds) && IsValid(sb.bounds) && Overlaps(sa.bounds, sb.bounds) && ShapesMeet(sa, sb))
+          out.insert(Ordered(a, b));
+      }
+    return out;
+  }
+
+  // One frame; the entries raised must be the pairs that overlap as it starts (nothing
+  // moves before its contacts phase) and did not at the last frame, each told to both
+  // objects.
+  void StepAndCompare(int frame) {
+    seen.clear();
+    const std::set<Pair> now = OverlappingNow();
+    engine->Step(1.0f / 60);
+    std::map<Pair, int> told;
+    for (const Pair& p : seen) ++told[p];
+    std::map<Pair, int> expected;
+    for (const Pair& p : now)
+      if (!touching.count(p)) expected[p] = 2;
+    EXPECT_EQ(told, expected) << "frame " << frame;
+    touching = now;
+  }
+
+  std::vector<Pair> seen;
+  std::set<Pair> touching;
+};
+
+SceneObject* AddBox(Engine& engine, std::mt19937& random, SceneObject* parent, bool trigger) {
+  std::uniform_real_distribution<float> at(-30.0f, 30.0f), size(0.5f, 6.0f);
+  SceneObject* o = engine.CreateObject("Thing", parent);
+  o->SetPosition({at(random), at(random) * 0.1f, at(random)});
+  o->AddComponent<EntryLog>();
+  if (random() % 4 == 0) {
+    auto* s = o->AddComponent<SphereCollider>();
+    s->radius = size(random) * 0.5f;
+    s->isTrigger = trigger;
+  } else {
+    auto* b = o->AddComponent<BoxCollider>();
+    b->size = {size(random), size(random), size(random)};
+    b->isTrigger = trigger;
+  }
+  return o;
+}
+
+TEST_F(ContactTrackingTest, EntriesMatchAPlainCheckOfEveryPairThroughRandomChanges) {
+  std::mt19937 random(7u);
+  std::vector<SceneObject*> things;
+  SceneObject* carrier = engine->CreateObject("Carrier");  // moves its children with it
+  for (int i = 0; i < 60; ++i)
+    things.push_back(AddBox(*engine, random, i % 6 == 0 ? carrier : nullptr, i % 3 == 0));
+  // One collider far larger than a grid's worth of cells.
+  SceneObject* ground = engine->CreateObject("Ground");
+  ground->AddComponent<EntryLog>();
+  auto* groundBox = ground->AddComponent<BoxCollider>();
+  groundBox->size = {2000.0f, 1.0f, 2000.0f};
+  groundBox->isTrigger = true;
+  ground->SetPosition({0.0f, -40.0f, 0.0f});
+
+  std::uniform_real_distribution<float> nudge(-3.0f, 3.0f), turn(-0.5f, 0.5f);
+  for (int frame = 0; frame < 400; ++frame) {
+    const auto pick = [&] { return things[random() % things.size()]; };
+    for (int k = 0; k < 8; ++k) {
+      SceneObject* o = pick();
+      if (o->IsDestroyed()) continue;
+      o->SetPosition(o->Position() + glm::vec3(nudge(random), 0.0f, nudge(random)));
+      if (k == 0) o->SetRotation(o->Rotation() * glm::angleAxis(turn(random), glm::vec3(0, 1, 0)));
+    }
+    switch (frame % 10) {
+      case 1: carrier->SetPosition({nudge(random) * 5.0f, 0.0f, nudge(random) * 5.0f}); break;
+      case 2: carrier->SetLocalScale(glm::vec3(1.0f + 0.2f * turn(random))); break;
+      case 3: {  // off for a frame or more
+        SceneObject* o = pick();
+        if (auto* c = o->GetComponent<Collider>()) c->SetEnabled(!c->Enabled());
+        break;
+      }
+      case 4: {  // off and on again within the frame: what it touched, it goes on touching
+        SceneObject* o = pick();
+        if (auto* c = o->GetComponent<Collider>(); c && c->Enabled()) {
+          c->SetEnabled(false);
+          c->SetEnabled(true);
+        }
+        break;
+      }
+      case 5: pick()->SetActive(random() % 2 == 0); break;
+      case 6: {  // a new size, told to the world
+        SceneObject* o = pick();
+        if (auto* b = o->GetComponent<BoxCollider>()) {
+          b->size *= 1.5f;
+          b->Refresh();
+        }
+        break;
+      }
+      case 7: {
+        SceneObject* o = pick();
+        if (!o->IsDestroyed() && random() % 3 == 0) {
+          engine->Destroy(o);
+          things.push_back(AddBox(*engine, random, nullptr, random() % 2 == 0));
+        }
+        break;
+      }
+      case 8: ground->SetPosition({0.0f, nudge(random) * 12.0f, 0.0f}); break;
+      default: break;
+    }
+    StepAndCompare(frame);
+    if (HasFailure()) return;
+  }
+}
+
+TEST_F(ContactTrackingTest, RaysFindWhatAPlainSearchOfEveryColliderFinds) {
+  std::mt19937 random(11u);
+  std::vector<SceneObject*> things;
+  for (int i = 0; i < 80; ++i) things.push_back(AddBox(*engine, random, nullptr, i % 4 == 0));
+  engine->Step(1.0f / 60);
+  auto* physics = engine->Service<PhysicsWorld>();
+  std::uniform_real_distribution<float> at(-40.0f, 40.0f), dir(-1.0f, 1.0f), reach(1.0f, 60.0f);
+  for (int i = 0; i < 300; ++i) {
+    // Moved since the last contacts phase: the ray must see them where they are now.
+    SceneObject* moved = things[random() % things.size()];
+    moved->SetPosition({at(random), 0.0f, at(random)});
+    const glm::vec3 origin(at(random), dir(random), at(random));
+    const glm::vec3 direction(dir(random), 0.1f * dir(random), dir(random));
+    const float maxDistance = i % 50 == 0 ? INFINITY : reach(random);
+    const bool triggersToo = i % 2 == 0;
+    // The plain search: the nearest hit over every collider.
+    const Collider* nearest = nullptr;
+    float best = maxDistance;
+    for (SceneObject* o : things)
+      for (Collider* c : o->GetComponents<Collider>()) {
+        if (!c->IsActiveAndEnabled() || (!triggersToo && c->isTrigger)) continue;
+        const Collider::Shape& s = c->WorldShape();
+        const std::optional<float> d = s.kind == Collider::Kind::Sphere ? Raycast({origin, direction}, s.sphere, best)
+                                                                         : Raycast({origin, direction}, s.box, best);
+        if (d && (!nearest || *d < best)) {
+          best = *d;
+          nearest = c;
+        }
+      }
+    const auto hit = physics->Raycast(origin, direction, maxDistance, triggersToo);
+    SCOPED_TRACE(i);
+    ASSERT_EQ(hit.has_value(), nearest != nullptr);
+    if (hit) {
+      EXPECT_NEAR(hit->distance, best, 1e-4f);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ml
