@@ -45,7 +45,6 @@
 #include "ui/page_swiper.h"
 #include "ui/test_event_listener.h"
 #include "util/play_on_show.h"
-#include "util/stay_ahead_of_camera.h"
 #include "util/controls.h"
 #include "util/destroy_after.h"
 #include "util/do_not_destroy_on_load.h"
@@ -68,6 +67,7 @@
 #include "world/crossing_signal.h"
 #include "world/drive_gauge.h"
 #include "world/drop_stopper.h"
+#include "world/headlight_switch.h"
 #include "world/event_script.h"
 #include "world/game_play_canvas.h"
 #include "world/mission_manager.h"
@@ -92,7 +92,6 @@ void RegisterGameTypes() {
   r.Add<CarriageContact, Behaviour>("CarriageContact");
   r.Add<CashCountUp, Behaviour>("CashCountUp");
   r.Add<PlayOnShow, Behaviour>("PlayOnShow");
-  r.Add<StayAheadOfCamera, Behaviour>("StayAheadOfCamera");
   r.Add<StopHoldRing, Behaviour>("StopHoldRing");
   r.Add<ThrottleCruise, Behaviour>("ThrottleCruise");
   r.Add<GameManager, Behaviour>("GameManager");
@@ -110,6 +109,7 @@ void RegisterGameTypes() {
   r.Add<TrafficVeh, Behaviour>("TrafficVeh");
   r.Add<CrossingSignal, Behaviour>("CrossingSignal");
   r.Add<DriveGauge, Behaviour>("DriveGauge");
+  r.Add<HeadlightSwitch, Behaviour>("HeadlightSwitch");
   r.Add<LevelStars, Behaviour>("LevelStars");
   r.Add<LevelStarsRow, Behaviour>("LevelStarsRow");
   r.Add<CrashReport, Behaviour>("CrashReport");

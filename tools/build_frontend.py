@@ -62,6 +62,9 @@ import sys
 
 sys.dont_write_bytecode = True  # no caches in the source tree
 from gameplay.rules import CAMERA_RANGE  # noqa: E402  (one camera range for the menu and the pause panel)
+from gameplay.depot import turntable_model, yard_model  # noqa: E402
+from gameplay.models import MODELS  # noqa: E402
+from gameplay.scene import dump as dump_data  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -876,20 +879,13 @@ def player_selection():
     CLICK = R("click")
     select = R("select")
     world = [
-        O("Sun", C("DirectionalLight", fogStart=150, fogEnd=500), rotation=[40, -35, 0]),
-        O("Ground", C("MeshRenderer", primitive="plane", color="#8c8f86"), scale=[600, 1, 600]),
-        O("Stage", children=[
-            box("Turntable", [0, 0.15, 0], [20, 0.3, 20], "#5b5f66", "cylinder"),
-            box("Ring", [0, 0.32, 0], [18, 0.05, 18], "#7d6b3a", "cylinder"),
-            box("RailLeft", [-0.75, 0.38, 0], [0.12, 0.16, 18], "#b0bec5"),
-            box("RailRight", [0.75, 0.38, 0], [0.12, 0.16, 18], "#b0bec5")]),
+        O("Sun", C("DirectionalLight", intensity=1.0, ambient=[0.46, 0.47, 0.52], fogStart=90, fogEnd=260,
+                   horizon="#d9e6f0", sunSize=2.6, clouds=0.45, cloudColor="#ffffff", hillColor="#7f93a8",
+                   hillHeight=4), rotation=[38, -35, 0]),
+        O("Yard", yard_model()),
+        O("Turntable", turntable_model()),
         O("SpawnPoint", position=[0, 0.46, 0], rotation=[0, 0, 0], ident="spawn"),
-        O("Shed", position=[0, 0, 48], children=[
-            box("Back", [0, 7, 6], [46, 14, 1], "#6d4c41"),
-            box("Roof", [0, 14.5, -4], [48, 1, 22], "#4e342e"),
-            box("PillarL", [-22, 7, -12], [1.2, 14, 1.2], "#5d4037"),
-            box("PillarR", [22, 7, -12], [1.2, 14, 1.2], "#5d4037")]),
-        O("PreviewCamera", C("Camera", clearColor="#c9d6e3", farClip=600),
+        O("PreviewCamera", C("Camera", clearColor="#5b97d1", farClip=600, minHorizontalFieldOfView=50),
           C("FreeLookCameraRig", target=R("spawn"), distance=21, pivotHeight=1.8, yaw=-60, pitch=11,
             autoTurnSpeed=18)),
     ]
@@ -914,6 +910,9 @@ def player_selection():
             button("Next", None, rect((1, 1), pivot=(1, 1), pos=(-8, -172), size=(116, 116)), ARROW,
                    [call(select, "PositiveIndex", "PlayerSelectManager")], sprite=ROUND, glyph="icons/next",
                    glyph_size=64),
+            # A plate keeps the name and top speed readable over the yard and the sky.
+            O("InfoPlate", dict(turn(bottom(300, 600, 110), top(120, 700, 100)), raycastTarget=False),
+              image(NIGHT + "c0", "ui/panel")),
             label("TrainInfo", "", turn(bottom(300, 600, 110), top(120, 700, 100)), 38, ACCENT, ident="trainInfo"),
             button("Buy", None, turn(bottom(170, 354, 120), corner(0, 1, 16, 16, 354, 112)), GREEN,
                    [call(select, "BuyPlayer", "PlayerSelectManager")], extra=[tint("forSale")],
@@ -1399,6 +1398,8 @@ def outputs():
     files["assets/templates/ui/options_panel.json"] = template_text(options_panel(), "options_panel")
     for name, doc in sounds().items():
         files["assets/audio/menu/%s.clip.json" % name] = clip_text(doc)
+    for path, recipe in sorted(MODELS.items()):
+        files["assets/" + path] = dump_data(recipe) + "\n"
     return files
 
 

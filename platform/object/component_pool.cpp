@@ -35,14 +35,17 @@ struct Pools {
   SizeClass classes[Classes];
 };
 
+#ifndef ML_POOL_OFF
 // Made once and never destroyed: components may outlive every static (an engine held
-// by a static, freed at exit).
+// by a static, freed at exit). Under the address sanitizer the pool is off, so every
+// block is the sanitizer's to watch, and these are not built.
 Pools& ThePools() {
   static Pools* pools = new Pools;
   return *pools;
 }
 
 std::size_t ClassOf(std::size_t size) { return (size + Granule - 1) / Granule - 1; }
+#endif
 
 }  // namespace
 

@@ -293,7 +293,7 @@ void SplitSeeThrough(const MeshData& mesh, MeshData& opaque, MeshData& seeThroug
     const uint32_t* tri = &mesh.indices[t];
     if (tri[0] >= mesh.vertices.size() || tri[1] >= mesh.vertices.size() || tri[2] >= mesh.vertices.size()) continue;
     bool clear = false;
-    for (int k = 0; k < 3; ++k) clear = clear || mesh.vertices[tri[k]].color.w < 0.999f;
+    for (int k = 0; k < 3; ++k) clear = clear || VertexOpacity(mesh.vertices[tri[k]].color) < 0.999f;
     MeshData& out = clear ? seeThrough : opaque;
     std::vector<uint32_t>& index = clear ? seeThroughIndex : opaqueIndex;
     for (int k = 0; k < 3; ++k) {

@@ -12,13 +12,16 @@ namespace ml {
 
 class SplineCurve;
 
-// A colour's alpha above 1 marks a vertex that shines by itself: 1 + how much of
-// its colour is its own light (2: unlit, a lamp).
+// A colour's alpha of 2 or more marks a vertex that shines by itself, unlit (a
+// lamp, a headlight's glow): 2 + its opacity (3: an opaque lamp).
 struct MeshVertex {
   glm::vec3 position{0.0f};
   glm::vec3 normal{0.0f, 1.0f, 0.0f};
   glm::vec4 color{1.0f};
 };
+
+// How opaque a vertex is, 0 to 1, whether it shines by itself or not.
+inline float VertexOpacity(const glm::vec4& color) { return color.w >= 1.5f ? color.w - 2.0f : color.w; }
 
 // Triangles for the renderer: vertices and indices, three per triangle, front
 // faces counter-clockwise. Pure data, so shapes are built and checked headless.

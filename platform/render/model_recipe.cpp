@@ -191,8 +191,8 @@ bool BuildParts(const std::string& text, const std::string& fileName, MeshData& 
     for (const MeshVertex& v : unit.vertices) {
       const glm::vec3 n = glm::normalize(turn * (v.normal / safe));
       glm::vec4 c = color * v.color;
-      // Alpha above 1 marks a vertex that shines by itself (see MeshVertex).
-      if (glow) c.w += 1.0f;
+      // Alpha of 2 or more marks a vertex that shines by itself (see MeshVertex).
+      if (glow) c.w += 2.0f;
       out.vertices.push_back({centre + turn * (v.position * size), n, c});
     }
     for (uint32_t index : unit.indices) out.indices.push_back(base + index);
@@ -231,7 +231,7 @@ std::unique_ptr<Asset> LoadModel(AssetStore& store, const std::string& relative,
     }
     model->centre = (lo + hi) * 0.5f;
     for (const MeshVertex& v : model->mesh.vertices)
-      if (v.color.w < 0.999f) model->translucent = true;
+      if (VertexOpacity(v.color) < 0.999f) model->translucent = true;
     for (const MeshVertex& v : model->mesh.vertices)
       model->radius = std::max(model->radius, glm::length(v.position - model->centre));
   }

@@ -88,7 +88,7 @@ void StaticBatch::Rebuild(const CellKey& key) {
       const float length = glm::length(n);
       out.normal = length > 0.0f ? n / length : v.normal;
       // The shape's tint goes into its colours; the alpha keeps the vertex's own
-      // (above 1 for a part that shines), as an opaque shape's tint has alpha 1.
+      // (2 and more for a part that shines), as an opaque shape's tint has alpha 1.
       out.color = glm::vec4(glm::vec3(v.color) * glm::vec3(e.color), v.color.w);
       lo = glm::min(lo, out.position);
       hi = glm::max(hi, out.position);

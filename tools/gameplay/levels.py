@@ -33,7 +33,7 @@ def read_levels(trains, vehicles, scenery):
     r.keys({"chapters", "levels"})
     chapters = {}
     for cid, c in r.entries("chapters"):
-        c.keys({"title", "bend", "wave", "vehicles", "scenery", "look", "halt"})
+        c.keys({"title", "bend", "wave", "vehicles", "scenery", "look", "halt", "headlights"})
         look = c.at("look")
         look.keys({"sky", "ground", "ballast", "sleeper", "rail", "road", "platform", "station", "roof", "sun",
                    "backdrop", "terrain", "lineside"})
@@ -41,7 +41,7 @@ def read_levels(trains, vehicles, scenery):
         sun.keys({"color", "intensity", "ambient", "fogStart", "fogEnd", "rotation"})
         ch = {
             "id": cid, "title": c.text("title"), "bend": c.num("bend", lo=0, hi=80), "wave": c.num("wave", lo=100),
-            "vehicles": [], "scenery": [], "halt": read_halt(c),
+            "vehicles": [], "scenery": [], "halt": read_halt(c), "headlights": c.flag("headlights", False),
             "look": {k: look.color(k) for k in ("sky", "ground", "ballast", "sleeper", "rail", "road", "platform",
                                                  "station", "roof")},
             "sun": {"color": sun.vec("color", 3), "intensity": sun.num("intensity", lo=0),
@@ -556,6 +556,13 @@ def crossing_signal(level_path, name, road_name, road, h):
                children=posts + booms)
 
 
+def headlights_on(level):
+    """In a chapter with "headlights" the train's headlamps are lit from the start."""
+    if not level["chapter"]["headlights"]:
+        return []
+    return [obj("Headlights", comment="The train's headlamps are lit at dusk.", components=[comp("HeadlightSwitch")])]
+
+
 def build_level(level, trains, vehicles, kinds):
     n = level["n"]
     tag = f"{n:02d}"
@@ -682,9 +689,10 @@ def build_level(level, trains, vehicles, kinds):
     spawn = spline.point(0.0)
     level["spawn"] = spawn
     h0 = spline.heading(0.0)
-    head = [obj(f"Track_{tag}", comment=f"The line, and along it {line_side['poles']} poles"
-                                        f"{' and ' + line_side['edge'] + 's' if line_side.get('edge') else ''}.",
-                components=[
+    head = headlights_on(level)
+    head += [obj(f"Track_{tag}", comment=f"The line, and along it {line_side['poles']} poles"
+                                         f"{' and ' + line_side['edge'] + 's' if line_side.get('edge') else ''}.",
+                 components=[
         comp("Path", points=[v3(p) for p in pts]),
         comp("TrackRenderer", ballastColor=look["ballast"], sleeperColor=look["sleeper"], railColor=look["rail"],
              **line_side),

@@ -80,9 +80,11 @@ void main() {
   // Two-sided: a face seen from behind is lit as its other side.
   vec3 toCamera = uCameraPos - world.xyz;
   if (dot(n, toCamera) < 0.0) n = -n;
-  // Alpha above 1 marks a part that shines by itself (a lamp): it skips the light.
-  float glow = clamp(aColor.a - 1.0, 0.0, 1.0);
-  vec4 base = uColor * vec4(aColor.rgb, min(aColor.a, 1.0));
+  // Alpha of 2 or more marks a part that shines by itself (a lamp, a headlight's
+  // glow): it skips the light and keeps the rest as its opacity.
+  bool shines = aColor.a >= 1.5;
+  float glow = shines ? 1.0 : 0.0;
+  vec4 base = uColor * vec4(aColor.rgb, shines ? aColor.a - 2.0 : aColor.a);
   if (uRim.a > 0.0) {
     // Strongest where the surface turns away from the camera: the outline.
     float edge = 1.0 - clamp(dot(n, normalize(toCamera)), 0.0, 1.0);

@@ -75,14 +75,16 @@ TEST(ModelRecipe, PartsKeepTheirColoursAndLampsAreMarkedToShine) {
   MeshData m;
   std::string error;
   ASSERT_TRUE(BuildModelRecipe(R"({"parts": [{"shape": "box", "color": "#ff000080"},
-                                              {"shape": "box", "at": [3, 0, 0], "color": "#ffffff", "glow": true}]})",
+                                              {"shape": "box", "at": [3, 0, 0], "color": "#ffffff", "glow": true},
+                                              {"shape": "box", "color": "#ffe0a040", "glow": true}]})",
                                "lamp.model.json", m, error))
       << error;
-  ASSERT_EQ(m.vertices.size(), 48u);
+  ASSERT_EQ(m.vertices.size(), 72u);
   EXPECT_EQ(m.vertices[0].color, glm::vec4(1.0f, 0.0f, 0.0f, 128.0f / 255.0f));
-  EXPECT_FLOAT_EQ(m.vertices[47].color.w, 2.0f) << "alpha above 1 marks a lamp";
+  EXPECT_FLOAT_EQ(m.vertices[47].color.w, 3.0f) << "alpha of 2 and more marks a lamp";
+  EXPECT_FLOAT_EQ(m.vertices[48].color.w, 2.0f + 64.0f / 255.0f) << "a see-through glow keeps its opacity";
   EXPECT_GT(m.vertices[47].position.x, 2.0f) << "indices and vertices of the second part follow the first";
-  EXPECT_EQ(m.indices.back(), 47u);
+  EXPECT_EQ(m.indices.back(), 71u);
 }
 
 TEST(ModelRecipe, AShadowFadesFromItsMiddleToItsRim) {

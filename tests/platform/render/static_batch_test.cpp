@@ -16,11 +16,11 @@
 namespace ml {
 namespace {
 
-// One upward quad at the origin, one unit across, with a lamp corner (alpha 2).
+// One upward quad at the origin, one unit across, with a lamp corner (alpha 3: shines, opaque).
 MeshData Tile() {
   MeshData m;
   m.AddQuad({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0}, {0.5f, 0.5f, 0.5f, 1});
-  m.vertices[0].color.w = 2.0f;
+  m.vertices[0].color.w = 3.0f;
   return m;
 }
 
@@ -71,7 +71,7 @@ TEST(StaticBatchTest, StillShapesJoinTheirCellPlacedAndTinted) {
     EXPECT_NEAR(v.color.x, 0.5f, 1e-6f);
     EXPECT_NEAR(v.color.y, 0.25f, 1e-6f);
     EXPECT_NEAR(v.color.z, 0.0f, 1e-6f);
-    EXPECT_EQ(v.color.w, i == 0 ? 2.0f : 1.0f) << "a lamp corner still shines";
+    EXPECT_EQ(v.color.w, i == 0 ? 3.0f : 1.0f) << "a lamp corner still shines";
   }
   EXPECT_NEAR(cell.centre.x, 10.0f, 1e-4f);
   EXPECT_NEAR(cell.centre.z, 20.0f, 1e-4f);
@@ -136,16 +136,17 @@ TEST(MeshData, SplitSeeThroughKeepsEveryTriangleOnItsSide) {
   m.AddQuad({0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, -1}, {1, 0, 0, 1});     // opaque
   m.AddQuad({0, 0, 1}, {0, 1, 1}, {1, 1, 1}, {1, 0, 1}, {0, 0, -1}, {0, 0, 0, 1});     // a shadow: a corner of both halves fades
   m.vertices[4].color.w = 0.0f;
-  m.AddQuad({0, 0, 2}, {0, 1, 2}, {1, 1, 2}, {1, 0, 2}, {0, 0, -1}, {1, 1, 0, 2});     // a lamp: opaque
+  m.AddQuad({0, 0, 2}, {0, 1, 2}, {1, 1, 2}, {1, 0, 2}, {0, 0, -1}, {1, 1, 0, 3});     // a lamp: opaque
+  m.AddQuad({0, 0, 3}, {0, 1, 3}, {1, 1, 3}, {1, 0, 3}, {0, 0, -1}, {1, 1, 0, 2.4f});  // a headlight's glow: see-through
   m.indices.insert(m.indices.end(), {0, 1, 77});                                      // a corner that is not there
   MeshData opaque, clear;
   SplitSeeThrough(m, opaque, clear);
   ASSERT_EQ(opaque.indices.size(), 12u);
-  ASSERT_EQ(clear.indices.size(), 6u);
+  ASSERT_EQ(clear.indices.size(), 12u);
   EXPECT_EQ(opaque.vertices.size(), 8u);
-  EXPECT_EQ(clear.vertices.size(), 4u);
-  for (uint32_t i : opaque.indices) EXPECT_NE(opaque.vertices[i].position.z, 1.0f);
-  for (uint32_t i : clear.indices) EXPECT_EQ(clear.vertices[i].position.z, 1.0f);
+  EXPECT_EQ(clear.vertices.size(), 8u);
+  for (uint32_t i : opaque.indices) EXPECT_TRUE(opaque.vertices[i].position.z == 0.0f || opaque.vertices[i].position.z == 2.0f);
+  for (uint32_t i : clear.indices) EXPECT_TRUE(clear.vertices[i].position.z == 1.0f || clear.vertices[i].position.z == 3.0f);
   // Winding kept: the first opaque triangle is the mesh's first.
   for (int k = 0; k < 3; ++k)
     EXPECT_EQ(opaque.vertices[opaque.indices[k]].position, m.vertices[m.indices[k]].position);
