@@ -130,6 +130,7 @@ void QuadBatch::Begin(const glm::mat4& m, GLuint t) {
 
 void QuadBatch::Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                      const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color) {
+  if (!Admits(Kind::Coverage)) return;
   Use(Kind::Coverage);
   const Vertex va{a, uvMin, color}, vb{b, {uvMax.x, uvMin.y}, color}, vc{c, uvMax, color}, vd{d, {uvMin.x, uvMax.y}, color};
   vertices.insert(vertices.end(), {va, vb, vc, va, vc, vd});
@@ -138,6 +139,7 @@ void QuadBatch::Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
 void QuadBatch::OutlinedQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                              const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color,
                              const glm::vec4& outline) {
+  if (!Admits(Kind::Outlined)) return;
   Use(Kind::Outlined);
   const Vertex va{a, uvMin, color, outline}, vb{b, {uvMax.x, uvMin.y}, color, outline}, vc{c, uvMax, color, outline},
       vd{d, {uvMin.x, uvMax.y}, color, outline};
@@ -146,12 +148,14 @@ void QuadBatch::OutlinedQuad(const glm::vec3& a, const glm::vec3& b, const glm::
 
 void QuadBatch::Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec2& uv,
                          const glm::vec4& color) {
+  if (!Admits(Kind::Coverage)) return;
   Use(Kind::Coverage);
   vertices.insert(vertices.end(), {Vertex{a, uv, color}, Vertex{b, uv, color}, Vertex{c, uv, color}});
 }
 
 void QuadBatch::FlatQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                          const glm::vec4& color) {
+  if (!Admits(Kind::Flat)) return;
   Use(Kind::Flat);
   const glm::vec2 uv(0.0f);
   const Vertex va{a, uv, color}, vb{b, uv, color}, vc{c, uv, color}, vd{d, uv, color};
@@ -159,6 +163,7 @@ void QuadBatch::FlatQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3
 }
 
 void QuadBatch::FlatTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec4& color) {
+  if (!Admits(Kind::Flat)) return;
   Use(Kind::Flat);
   const glm::vec2 uv(0.0f);
   vertices.insert(vertices.end(), {Vertex{a, uv, color}, Vertex{b, uv, color}, Vertex{c, uv, color}});
@@ -170,6 +175,15 @@ void QuadBatch::SetImageTexture(GLuint t) {
   imageTexture = t;
 }
 
+bool QuadBatch::Admits(Kind k) {
+  bool& in = admitted[static_cast<int>(k)];
+  if (in) return true;
+  if (newProgramsLeft == 0) return false;
+  if (newProgramsLeft > 0) --newProgramsLeft;
+  in = true;
+  return true;
+}
+
 void QuadBatch::Use(Kind next) {
   if (next != kind && !vertices.empty()) drawn += Flush();
   kind = next;
@@ -177,6 +191,7 @@ void QuadBatch::Use(Kind next) {
 
 void QuadBatch::ImageQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                           const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color) {
+  if (!Admits(Kind::Image)) return;
   Use(Kind::Image);
   const Vertex va{a, uvMin, color}, vb{b, {uvMax.x, uvMin.y}, color}, vc{c, uvMax, color}, vd{d, {uvMin.x, uvMax.y}, color};
   vertices.insert(vertices.end(), {va, vb, vc, va, vc, vd});
@@ -184,6 +199,7 @@ void QuadBatch::ImageQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec
 
 void QuadBatch::ImageTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec2& uvA,
                               const glm::vec2& uvB, const glm::vec2& uvC, const glm::vec4& color) {
+  if (!Admits(Kind::Image)) return;
   Use(Kind::Image);
   vertices.insert(vertices.end(), {Vertex{a, uvA, color}, Vertex{b, uvB, color}, Vertex{c, uvC, color}});
 }

@@ -416,8 +416,9 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   drawCalls = 0;
   triangles = 0;
   ++frameCount;
+  batch.LimitNewPrograms(newProgramsPerFrame);
   if (width <= 0 || height <= 0) return;
-  const float scale = std::clamp(engine.quality.Current().renderScale, 0.25f, 1.0f);
+  const float scale = std::clamp(engine.quality.Current().renderScale * worldScale, 0.25f, 1.0f);
   const int w3 = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
   const int h3 = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
   const bool offscreen = (w3 != width || h3 != height) && EnsureTarget(w3, h3);
@@ -525,11 +526,12 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   // fogged ground's colour, so it is skipped with those out of view.
   float fogEnd = fog.y > fog.x ? fog.y : camera->farClip;
   if (quality.drawDistance > 0.0f) fogEnd = std::min(fogEnd, quality.drawDistance);
-  auto drawCells = [&](const std::vector<CellMesh>& cells) {
+  auto drawCells = [&](const std::vector<CellMesh>& cells, float reach) {
     for (const CellMesh& cell : cells)
-      if (frustum.Sees(cell.centre, cell.radius) && glm::length(cell.centre - cameraPos) - cell.radius < fogEnd)
+      if (frustum.Sees(cell.centre, cell.radius) && glm::length(cell.centre - cameraPos) - cell.radius < reach)
         DrawMesh(cell.mesh, identity, glm::vec4(1.0f));
   };
+  const float detailEnd = quality.detailDistance > 0.0f ? std::min(fogEnd, quality.detailDistance) : fogEnd;
   for (TrackRenderer* track : Live(engine, &DrawRegistry::tracks)) {
     Path* path = track->Enabled() ? track->Owner().GetComponent<Path>() : nullptr;
     if (!path) continue;
@@ -542,8 +544,12 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     s.Add(style.railColor);
     s.Add(style.sleeperColor);
     s.Add(style.ballastColor);
-    drawCells(PathMeshFor(track, s.value, frameCount, [&](MeshData& d) { BuildTrack(curve, style, d); },
-                          PathCellSize));
+    drawCells(PathMeshFor(track, s.value, frameCount, [&](MeshData& d) { BuildTrackBed(curve, style, d); },
+                          PathCellSize), fogEnd);
+    // The sleepers, a mesh of their own (kept under the track's style, a part of the
+    // component at an address of its own), drawn only near the camera.
+    drawCells(PathMeshFor(&style, s.value, frameCount, [&](MeshData& d) { BuildSleepers(curve, style, d); },
+                          PathCellSize), detailEnd);
     // What stands along the line reaches wider than the rails: a mesh of its own in
     // bigger cells.
     const LineSideStyle& side = track->SideStyle();
@@ -562,7 +568,7 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     }
     for (const glm::vec2& c : side.clear) ls.Add(glm::vec3(c, 0.0f));
     drawCells(PathMeshFor(&side, ls.value, frameCount, [&](MeshData& d) { BuildLineSide(curve, side, d); },
-                          LineSideCellSize));
+                          LineSideCellSize), fogEnd);
   }
   for (RoadRenderer* road : Live(engine, &DrawRegistry::roads)) {
     Path* path = road->Enabled() ? road->Owner().GetComponent<Path>() : nullptr;
@@ -577,7 +583,7 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     const RoadRenderer& r = *road;
     drawCells(PathMeshFor(road, s.value, frameCount, [&](MeshData& d) {
       BuildRoad(curve, r.width, r.color, r.lineWidth, r.lineColor, r.lift, d, r.Marks());
-    }, PathCellSize));
+    }, PathCellSize), fogEnd);
   }
 
   struct Queued {
@@ -816,6 +822,8 @@ void SceneRenderer::DrawText(const std::string& text, const glm::vec4& rect, con
 void SceneRenderer::DrawImage(const Image& image, const glm::vec4& r, const glm::vec4& clip, const glm::vec4& color) {
   const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
   SpriteAtlas::Slot slot;
+  // A sprite waiting for its program is not uploaded yet either (the first frame's work).
+  if (image.sprite && !batch.Admits(QuadBatch::Kind::Image)) return;
   const bool textured = image.sprite && sprites.Find(*image.sprite, slot);
   if (textured) batch.SetImageTexture(slot.texture);
   const glm::vec2 origin(r.x, r.y), size(r.z, r.w);

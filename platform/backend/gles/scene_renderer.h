@@ -56,6 +56,16 @@ class SceneRenderer {
   bool Init(const std::vector<unsigned char>& fontBytes);
   // Draws into the bound default framebuffer of `width` x `height` pixels.
   void Draw(Engine& engine, int width, int height);
+  // At most this many of the UI's programs not drawn with before are brought in a
+  // frame (-1, the default: all a frame needs). The window and the page set 1, so
+  // their first frame compiles only what it cannot do without and is shown sooner;
+  // what waits (text, pictures) follows within the next frames. Screenshots and
+  // tests keep -1, so every frame they draw is whole.
+  void SetNewProgramsPerFrame(int count) { newProgramsPerFrame = count; }
+  // The 3D world's resolution as a share of the screen's, before the quality
+  // level's render scale (1, the default: full). The page draws the world at one
+  // pixel a CSS pixel, and the UI sharper, on screens with more pixels than that.
+  void SetWorldScale(float scale) { worldScale = scale; }
   // Draw calls of the last frame.
   int DrawCalls() const { return drawCalls; }
   // Triangles sent in the last frame (in view, before the depth test).
@@ -136,6 +146,8 @@ class SceneRenderer {
   GLuint targetFbo = 0, targetColor = 0, targetDepth = 0;
   int targetWidth = 0, targetHeight = 0;
   uint64_t frameCount = 0;
+  int newProgramsPerFrame = -1;
+  float worldScale = 1.0f;
   int drawCalls = 0;
   long long triangles = 0;
 };
