@@ -36,7 +36,9 @@ class QualitySettings {
 
  private:
   std::vector<QualityLevel> levels;
-  int level = 2;
+  // Medium until a quality button is tapped: on a phone's software-rendered
+  // browser or a slow GPU it keeps the frame rate far nearer 60 than High.
+  int level = 1;
 };
 
 }  // namespace ml

@@ -50,26 +50,20 @@ void main() {
 }
 )";
 
-// Glyph coverage over a halo: the coverage spread by the halo's reach (the largest
-// of taps on two rings round the pixel), in the outline colour, under the glyph.
-// Only outlined text pays for the taps.
+// Glyph coverage over a halo, both from one sample: the atlas holds the coverage in
+// red and, in green, the coverage spread by the halo's reach (baked with the atlas),
+// drawn in the outline colour under the glyph.
 const char* OutlinedFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutline;
 uniform sampler2D uTexture;
-uniform vec2 uHalo;  // the halo's reach in uv
 out vec4 fragColor;
-float at(vec2 d) { return texture(uTexture, vUv + d * uHalo).r; }
 void main() {
-  float c = texture(uTexture, vUv).r;
-  float h = max(max(at(vec2(1.0, 0.0)), at(vec2(-1.0, 0.0))), max(at(vec2(0.0, 1.0)), at(vec2(0.0, -1.0))));
-  h = max(h, max(max(at(vec2(0.7, 0.7)), at(vec2(-0.7, 0.7))), max(at(vec2(0.7, -0.7)), at(vec2(-0.7, -0.7)))));
-  h = max(h, max(max(at(vec2(0.5, 0.0)), at(vec2(-0.5, 0.0))), max(at(vec2(0.0, 0.5)), at(vec2(0.0, -0.5)))));
-  h = max(h, c);
-  float fa = vColor.a * c;
-  float ha = vOutline.a * clamp(h * 1.5, 0.0, 1.0) * (1.0 - fa);
+  vec2 t = texture(uTexture, vUv).rg;
+  float fa = vColor.a * t.r;
+  float ha = vOutline.a * clamp(t.g * 1.5, 0.0, 1.0) * (1.0 - fa);
   fragColor = vec4(vColor.rgb * fa + vOutline.rgb * ha, fa + ha);
 }
 )";
@@ -101,7 +95,6 @@ bool QuadBatch::Init() {
     matrixUniforms[k] = programs[k].Uniform("uMatrix");
     textureUniforms[k] = programs[k].Uniform("uTexture");
   }
-  haloUniform = programs[static_cast<int>(Kind::Outlined)].Uniform("uHalo");
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vbo);
   glBindVertexArray(vao);
@@ -223,7 +216,6 @@ int QuadBatch::Flush() {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, kind == Kind::Image && imageTexture ? imageTexture : texture);
   glUniform1i(textureUniforms[k], 0);
-  if (kind == Kind::Outlined) glUniform2fv(haloUniform, 1, glm::value_ptr(halo));
   glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   const size_t bytes = vertices.size() * sizeof(Vertex);

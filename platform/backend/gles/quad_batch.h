@@ -40,10 +40,9 @@ class QuadBatch {
             const glm::vec2& uvMax, const glm::vec4& color);
   void Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec2& uv,
                 const glm::vec4& color);
-  // As Quad, over a halo of `outline` round the coverage (reaching `SetHalo` in uv).
+  // As Quad, over a halo of `outline` round the coverage (the halo baked in the atlas's green).
   void OutlinedQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                     const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color, const glm::vec4& outline);
-  void SetHalo(const glm::vec2& uvReach) { halo = uvReach; }
   // One colour, no texture.
   void FlatQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, const glm::vec4& color);
   void FlatTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec4& color);
@@ -90,8 +89,6 @@ class QuadBatch {
   int newProgramsLeft = -1;
   GLint matrixUniforms[Kinds] = {-1, -1, -1, -1};
   GLint textureUniforms[Kinds] = {-1, -1, -1, -1};
-  GLint haloUniform = -1;
-  glm::vec2 halo{0.0f};
   GLuint vao = 0;
   GLuint vbo = 0;
   size_t capacity = 0;

@@ -115,6 +115,8 @@ class SceneRenderer {
 
   GlProgram lit;
   GlProgram sky;
+  GlProgram upscale;
+  GLint upscaleScene = -1;
   QuadBatch batch;
   FontAtlas font;
   SpriteAtlas sprites;
@@ -124,10 +126,13 @@ class SceneRenderer {
           cameraPos = -1, fogColor = -1, fog = -1, rim = -1;
   } litU;
   glm::vec4 rimInUse{0.0f};  // the rim uniform as last set
-  struct {
+  struct SkyUniforms {
     GLint forward = -1, right = -1, up = -1, zenith = -1, horizon = -1, sunDir = -1, sun = -1, clouds = -1, hills = -1,
           hillShape = -1;
-  } skyU;
+  };
+  // The sky with clouds and a far ridge, and without (cheaper: where neither shows).
+  SkyUniforms skyU, skyPlainU;
+  GlProgram skyPlain;
   std::map<std::string, GpuMesh> primitives;
   std::set<std::string> unknownPrimitives;
   // Models live as long as the asset store, which outlives the renderer's frames.
@@ -142,7 +147,7 @@ class SceneRenderer {
   };
   std::map<StaticBatch::CellKey, SceneryMesh> sceneryMeshes, sceneryGlassMeshes;
   std::map<std::string, MeshData> primitiveData;
-  // Off-screen target for the 3D part below full resolution.
+  // Off-screen target for the 3D part below full resolution (its colour a texture).
   GLuint targetFbo = 0, targetColor = 0, targetDepth = 0;
   int targetWidth = 0, targetHeight = 0;
   uint64_t frameCount = 0;
