@@ -8,72 +8,33 @@
 // "of_frame_budget" the median's share of 16.7 ms (a fraction, 1 = the whole budget),
 // "heap_mb" the most the game's heap held while the level played (after its load)
 // (the allocator's own count; no renderer here, so no GL stack in it).
-#include <malloc.h>
-
-#include <algorithm>
-#include <chrono>
-#include <vector>
-
 #include <benchmark/benchmark.h>
 
-#include "game/register_game_types.h"
-#include "platform/engine_setup.h"
+#include "bench/gameplay_run.h"
 #include "platform/log/log.h"
-#include "platform/object/engine.h"
 
 namespace ml {
 namespace {
 
-double HeapMegabytes() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-
-constexpr int MeasuredFrames = 600;
-
 void BM_GamePlayFrame(benchmark::State& state) {
   Log::SetEcho(false);
-  Engine engine;
-  EngineConfig config;
-  config.assetsDir = MAINLINE_ASSETS_DIR;
+  GamePlayRun run;
   std::string error;
-  RegisterEngineTypes();
-  RegisterGameTypes();
-  if (!SetUpEngine(engine, config, error)) {
+  if (!run.Start(MAINLINE_ASSETS_DIR, error)) {
+    Log::SetEcho(true);
     state.SkipWithError(error.c_str());
     return;
   }
-  engine.store.SetInt("LevelUnlocked", 1);
-  if (!engine.LoadSceneNow("GamePlay")) {
-    state.SkipWithError("GamePlay did not load");
-    return;
-  }
-  engine.axes.Set("Horizontal", 1.0f, "bench");
-  constexpr float Frame = 1.0f / 60.0f;
-  // 12 s in: the run is on, the train at speed and the first crossings releasing.
-  double heap = HeapMegabytes();
-  for (int i = 0; i < 12 * 60; ++i) {
-    engine.Step(Frame);
-    heap = std::max(heap, HeapMegabytes());
-  }
-  std::vector<double> frames;
-  frames.reserve(MeasuredFrames);
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    engine.Step(Frame);
-    frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    heap = std::max(heap, HeapMegabytes());
-  }
-  std::sort(frames.begin(), frames.end());
-  const double median = frames.empty() ? 0.0 : frames[frames.size() / 2];
-  state.counters["objects"] = static_cast<double>(engine.Objects().size());
+  for (auto _ : state) run.Step();
+  const double median = run.MedianSeconds();
+  state.counters["objects"] = static_cast<double>(run.Objects());
   state.counters["median_us"] = median * 1e6;
-  state.counters["worst_us"] = frames.empty() ? 0.0 : frames.back() * 1e6;
+  state.counters["worst_us"] = run.WorstSeconds() * 1e6;
   state.counters["of_frame_budget"] = median * 60.0;
-  state.counters["heap_mb"] = heap;
+  state.counters["heap_mb"] = run.PeakHeapMegabytes();
   Log::SetEcho(true);
 }
-BENCHMARK(BM_GamePlayFrame)->Iterations(MeasuredFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GamePlayFrame)->Iterations(GamePlayRun::MeasuredFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ml

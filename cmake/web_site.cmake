@@ -66,3 +66,12 @@ add_custom_command(
   DEPENDS mainline_web ${MAINLINE_PAGE_FILES} ${CMAKE_SOURCE_DIR}/web/sw.js.in ${CMAKE_SOURCE_DIR}/cmake/web_site_files.cmake
   COMMENT "Writing the web site in ${MAINLINE_SITE_DIR}")
 add_custom_target(mainline_site ALL DEPENDS ${MAINLINE_SITE_DIR}/sw.js)
+
+# One GamePlay frame as the web build runs it, under node (bench/web/gameplay_frame.cpp);
+# built and run by tools/web-test, not part of the site.
+add_executable(mainline_gameplay_frame EXCLUDE_FROM_ALL bench/gameplay_run.cpp bench/web/gameplay_frame.cpp)
+set_target_properties(mainline_gameplay_frame PROPERTIES
+  OUTPUT_NAME gameplay_frame RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+target_link_libraries(mainline_gameplay_frame PRIVATE mainline_game)
+target_compile_options(mainline_gameplay_frame PRIVATE ${MAINLINE_WARNINGS})
+target_compile_definitions(mainline_gameplay_frame PRIVATE MAINLINE_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")

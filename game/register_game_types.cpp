@@ -45,7 +45,6 @@
 #include "ui/page_swiper.h"
 #include "ui/test_event_listener.h"
 #include "util/play_on_show.h"
-#include "util/stay_ahead_of_camera.h"
 #include "util/controls.h"
 #include "util/destroy_after.h"
 #include "util/do_not_destroy_on_load.h"
@@ -93,7 +92,6 @@ void RegisterGameTypes() {
   r.Add<CarriageContact, Behaviour>("CarriageContact");
   r.Add<CashCountUp, Behaviour>("CashCountUp");
   r.Add<PlayOnShow, Behaviour>("PlayOnShow");
-  r.Add<StayAheadOfCamera, Behaviour>("StayAheadOfCamera");
   r.Add<StopHoldRing, Behaviour>("StopHoldRing");
   r.Add<ThrottleCruise, Behaviour>("ThrottleCruise");
   r.Add<GameManager, Behaviour>("GameManager");

@@ -115,8 +115,7 @@ from gameplay.music import music_files  # noqa: E402
 from gameplay.riders import rider_templates  # noqa: E402
 from gameplay.roster import (read_scenery, read_trains, read_vehicles, scenery_template,  # noqa: E402
                              train_template, vehicle_template)
-from gameplay.rules import (CASH_POINT, CASH_TEMPLATE, DT, FIREWORK_TEMPLATE, FIREWORKS_AHEAD,  # noqa: E402
-                            FIREWORKS_HEIGHT, FIREWORKS_SIDE)
+from gameplay.rules import CASH_POINT, CASH_TEMPLATE, DT, FIREWORK_TEMPLATE  # noqa: E402
 from gameplay.scenarios import crash_scenario, hud_scenario, run_scenario, trial_scenario  # noqa: E402
 from gameplay.scene import comp, dump, n3, obj  # noqa: E402
 from gameplay.contrast import contrast_states  # noqa: E402
@@ -138,9 +137,8 @@ def build_scene(levels, trains, vehicles, kinds):
         obj("LootManager", components=[comp("LootManager", labelTotalMoney="/HUD/Money")]),
         obj("LootFXContainer"),
         obj("CashSpawnPos", position=CASH_POINT,
-            comment="The finish effects appear here: ahead of the camera, so the fireworks burst in view.",
-            components=[comp("StayAheadOfCamera", ahead=FIREWORKS_AHEAD, side=FIREWORKS_SIDE,
-                             height=FIREWORKS_HEIGHT)]),
+            comment="Every level's finish line is at the origin: the finish effects appear here, beside the line; "
+                    "the fireworks' rockets go up from it far down the run-out, where the camera looks."),
         game_music(),
         *roots,
         hud([lv["n"] for lv in levels]),

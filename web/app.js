@@ -68,6 +68,12 @@
       const out = Module.ccall('ml_web_layout_check', 'string', ['number', 'number'], [ratio, minTarget]);
       return out.split('\n').filter(line => line);
     },
+    // What the last frame drew, the canvas and the game's heap (for web/bench).
+    frameStats() {
+      const [drawCalls, triangles, width, height, heapBytes] =
+        Module.ccall('ml_web_frame_stats', 'string', [], []).split(' ').map(Number);
+      return { drawCalls, triangles, width, height, heapMb: heapBytes / 1048576, wasmMb: Module.HEAPU8.length / 1048576 };
+    },
     audioState() {
       return Module.mainlineAudioStates ? Module.mainlineAudioStates() : [];
     },

@@ -161,6 +161,11 @@ bool BuildPrimitive(const std::string& name, MeshData& out) {
 }
 
 void BuildTrack(const SplineCurve& curve, const TrackStyle& style, MeshData& out) {
+  BuildTrackBed(curve, style, out);
+  BuildSleepers(curve, style, out);
+}
+
+void BuildTrackBed(const SplineCurve& curve, const TrackStyle& style, MeshData& out) {
   const std::vector<float> cuts = Cuts(curve);
   if (cuts.empty()) return;
   const float sleeperTop = std::max(style.sleeperHeight, 0.0f);
@@ -187,7 +192,12 @@ void BuildTrack(const SplineCurve& curve, const TrackStyle& style, MeshData& out
     Extrude(curve, cuts, {c + w, sleeperTop}, {c + w, top}, {1, 0}, web, out);
     Extrude(curve, cuts, {c - w, sleeperTop}, {c - w, top}, {-1, 0}, web, out);
   }
-  // Sleepers, one every `sleeperSpacing`, the first half a spacing in.
+}
+
+void BuildSleepers(const SplineCurve& curve, const TrackStyle& style, MeshData& out) {
+  if (Cuts(curve).empty()) return;
+  const float sleeperTop = std::max(style.sleeperHeight, 0.0f);
+  // One every `sleeperSpacing`, the first half a spacing in.
   if (style.sleeperSpacing > 0.05f && sleeperTop > 0.0f) {
     const float length = curve.Length();
     const int count = std::min(static_cast<int>(length / style.sleeperSpacing), MaxSteps * 2);

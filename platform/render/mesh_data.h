@@ -72,6 +72,11 @@ struct TrackStyle {
 // curve: the sleepers' bottoms touch it). The curve is cut into steps of about
 // one unit (at most 4000 of them); a curve of length 0 gives no triangles.
 void BuildTrack(const SplineCurve& curve, const TrackStyle& style, MeshData& out);
+// Its two parts: the bed (ballast and rails) and the sleepers, which the renderer
+// leaves out in the distance, where they are too small to see and most of a
+// track's triangles.
+void BuildTrackBed(const SplineCurve& curve, const TrackStyle& style, MeshData& out);
+void BuildSleepers(const SplineCurve& curve, const TrackStyle& style, MeshData& out);
 
 // Paint on a road, in world units along and across it.
 struct RoadMarks {

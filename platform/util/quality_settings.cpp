@@ -10,11 +10,12 @@ namespace ml {
 
 QualitySettings::QualitySettings() {
   levels = {
-      // Each level costs less than the one above: fewer pixels, particles,
+      // Each level costs less than the one above: fewer pixels (the 3D part is
+      // drawn at renderScale and stretched; the UI stays sharp), particles,
       // objects in the distance and sky detail.
-      {"Low", false, 0.6f, 0.35f, false, 380.0f, false},
-      {"Medium", false, 0.85f, 0.7f, true, 650.0f, true},
-      {"High", true, 1.0f, 1.0f, true, 0.0f, true},
+      {"Low", false, 0.5f, 0.35f, false, 380.0f, false, 140.0f},
+      {"Medium", false, 0.7f, 0.7f, true, 650.0f, true, 220.0f},
+      {"High", true, 1.0f, 1.0f, true, 0.0f, true, 0.0f},
   };
 }
 

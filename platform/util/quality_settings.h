@@ -18,6 +18,9 @@ struct QualityLevel {
   // so a level without fog still stops somewhere.
   float drawDistance = 0.0f;
   bool skyDetail = true;  // clouds and the far ridge
+  // Small detail along the track (its sleepers) is drawn only this near (0: as far
+  // as the rest); farther off it is under a pixel, yet most of the triangles.
+  float detailDistance = 0.0f;
 };
 
 // The quality table (Low, Medium, High) and the level in use.
@@ -33,7 +36,9 @@ class QualitySettings {
 
  private:
   std::vector<QualityLevel> levels;
-  int level = 2;
+  // Medium until a quality button is tapped: on a phone's software-rendered
+  // browser or a slow GPU it keeps the frame rate far nearer 60 than High.
+  int level = 1;
 };
 
 }  // namespace ml

@@ -45,12 +45,7 @@ CAMERA_BACK = 14.0        # added to the distance behind the engine's centre
 CAMERA_RISE = 7.0         # added to the height above it
 CAMERA_LOOK_AHEAD = 55.0  # the camera looks at the track this far ahead of the engine
 CAMERA_MIN_WIDE = 40.0    # horizontal degrees a phone held upright still sees
-CASH_POINT = (6.0, 8.0, 12.0)  # where the finish effects start, beside the line past the finish
-# The finish effects' point then rides ahead of the camera (the train runs on for 3 s
-# at its speed before the screen freezes the game), so every firework bursts in view.
-FIREWORKS_AHEAD = 90.0    # units ahead of the camera along its heading
-FIREWORKS_SIDE = 6.0      # to the right of the line of sight
-FIREWORKS_HEIGHT = 1.0    # above the camera: the camera looks down at the track ahead
+CASH_POINT = (6.0, 8.0, 12.0)  # where the finish effects appear, beside the line past the finish
 # The finish cash is staged this far before the line: it is collected 0.1 s of real
 # time after it appears, and so must be counted before the finish pays the run out.
 CASH_LEAD = 30.0

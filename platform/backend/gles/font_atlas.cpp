@@ -17,6 +17,60 @@ constexpr int GlyphRows = 640;  // atlas rows for glyphs
 // samples HaloTexels further, so two of them keep clear of the neighbour.
 constexpr int Padding = static_cast<int>(2.0f * FontAtlas::HaloTexels) + 2;
 constexpr int ExtraRows = 32;   // below them: the white block and the disc
+// Coverage at a point in texels (texel centres at +0.5), filtered like the GPU's
+// linear sampling with clamped edges.
+float Bilinear(const std::vector<unsigned char>& c, int w, int h, float x, float y) {
+  x -= 0.5f;
+  y -= 0.5f;
+  const float fx = std::floor(x), fy = std::floor(y);
+  const float tx = x - fx, ty = y - fy;
+  auto at = [&](int i, int j) {
+    i = std::clamp(i, 0, w - 1);
+    j = std::clamp(j, 0, h - 1);
+    return static_cast<float>(c[static_cast<size_t>(j) * static_cast<size_t>(w) + static_cast<size_t>(i)]);
+  };
+  const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+  const float top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * tx;
+  const float bottom = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * tx;
+  return top + (bottom - top) * ty;
+}
+
+// The outline's halo, baked once: for each texel the largest coverage on two rings
+// `reach` and half of it away (twelve taps) and under it. Drawn text then reads
+// glyph and halo in one sample instead of thirteen.
+std::vector<unsigned char> BakeHalo(const std::vector<unsigned char>& c, int w, int h, float reach) {
+  std::vector<unsigned char> halo(c.size(), 0);
+  // Rows and columns with any coverage, so that empty stretches are skipped whole.
+  const int r = static_cast<int>(std::ceil(reach)) + 1;
+  std::vector<int> sums(static_cast<size_t>((w + 1) * (h + 1)), 0);  // summed area of "covered"
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      sums[static_cast<size_t>((y + 1) * (w + 1) + x + 1)] = (c[static_cast<size_t>(y * w + x)] ? 1 : 0) +
+                                                             sums[static_cast<size_t>(y * (w + 1) + x + 1)] +
+                                                             sums[static_cast<size_t>((y + 1) * (w + 1) + x)] -
+                                                             sums[static_cast<size_t>(y * (w + 1) + x)];
+  auto anyIn = [&](int x0, int y0, int x1, int y1) {  // inclusive box, clamped
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, w - 1);
+    y1 = std::min(y1, h - 1);
+    return sums[static_cast<size_t>((y1 + 1) * (w + 1) + x1 + 1)] - sums[static_cast<size_t>(y0 * (w + 1) + x1 + 1)] -
+               sums[static_cast<size_t>((y1 + 1) * (w + 1) + x0)] + sums[static_cast<size_t>(y0 * (w + 1) + x0)] >
+           0;
+  };
+  const float taps[12][2] = {{1, 0},     {-1, 0},    {0, 1},     {0, -1},  {0.7f, 0.7f}, {-0.7f, 0.7f},
+                             {0.7f, -0.7f}, {-0.7f, -0.7f}, {0.5f, 0}, {-0.5f, 0}, {0, 0.5f},     {0, -0.5f}};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (!anyIn(x - r, y - r, x + r, y + r)) continue;
+      const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+      float most = static_cast<float>(c[static_cast<size_t>(y * w + x)]);
+      for (const auto& t : taps) most = std::max(most, Bilinear(c, w, h, cx + t[0] * reach, cy + t[1] * reach));
+      halo[static_cast<size_t>(y * w + x)] = static_cast<unsigned char>(std::clamp(most + 0.5f, 0.0f, 255.0f));
+    }
+  return halo;
+}
+
 }  // namespace
 
 FontAtlas::~FontAtlas() {
@@ -77,7 +131,14 @@ bool FontAtlas::Build(const std::vector<unsigned char>& ttf, float bakedHeight) 
   if (!texture) glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+  // Red: the glyphs' coverage; green: their outline's halo.
+  const std::vector<unsigned char> halo = BakeHalo(pixels, width, height, HaloTexels);
+  std::vector<unsigned char> texels(pixels.size() * 2);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    texels[i * 2] = pixels[i];
+    texels[i * 2 + 1] = halo[i];
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, width, height, 0, GL_RG, GL_UNSIGNED_BYTE, texels.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -50,26 +50,20 @@ void main() {
 }
 )";
 
-// Glyph coverage over a halo: the coverage spread by the halo's reach (the largest
-// of taps on two rings round the pixel), in the outline colour, under the glyph.
-// Only outlined text pays for the taps.
+// Glyph coverage over a halo, both from one sample: the atlas holds the coverage in
+// red and, in green, the coverage spread by the halo's reach (baked with the atlas),
+// drawn in the outline colour under the glyph.
 const char* OutlinedFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutline;
 uniform sampler2D uTexture;
-uniform vec2 uHalo;  // the halo's reach in uv
 out vec4 fragColor;
-float at(vec2 d) { return texture(uTexture, vUv + d * uHalo).r; }
 void main() {
-  float c = texture(uTexture, vUv).r;
-  float h = max(max(at(vec2(1.0, 0.0)), at(vec2(-1.0, 0.0))), max(at(vec2(0.0, 1.0)), at(vec2(0.0, -1.0))));
-  h = max(h, max(max(at(vec2(0.7, 0.7)), at(vec2(-0.7, 0.7))), max(at(vec2(0.7, -0.7)), at(vec2(-0.7, -0.7)))));
-  h = max(h, max(max(at(vec2(0.5, 0.0)), at(vec2(-0.5, 0.0))), max(at(vec2(0.0, 0.5)), at(vec2(0.0, -0.5)))));
-  h = max(h, c);
-  float fa = vColor.a * c;
-  float ha = vOutline.a * clamp(h * 1.5, 0.0, 1.0) * (1.0 - fa);
+  vec2 t = texture(uTexture, vUv).rg;
+  float fa = vColor.a * t.r;
+  float ha = vOutline.a * clamp(t.g * 1.5, 0.0, 1.0) * (1.0 - fa);
   fragColor = vec4(vColor.rgb * fa + vOutline.rgb * ha, fa + ha);
 }
 )";
@@ -101,7 +95,6 @@ bool QuadBatch::Init() {
     matrixUniforms[k] = programs[k].Uniform("uMatrix");
     textureUniforms[k] = programs[k].Uniform("uTexture");
   }
-  haloUniform = programs[static_cast<int>(Kind::Outlined)].Uniform("uHalo");
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vbo);
   glBindVertexArray(vao);
@@ -130,6 +123,7 @@ void QuadBatch::Begin(const glm::mat4& m, GLuint t) {
 
 void QuadBatch::Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                      const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color) {
+  if (!Admits(Kind::Coverage)) return;
   Use(Kind::Coverage);
   const Vertex va{a, uvMin, color}, vb{b, {uvMax.x, uvMin.y}, color}, vc{c, uvMax, color}, vd{d, {uvMin.x, uvMax.y}, color};
   vertices.insert(vertices.end(), {va, vb, vc, va, vc, vd});
@@ -138,6 +132,7 @@ void QuadBatch::Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
 void QuadBatch::OutlinedQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                              const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color,
                              const glm::vec4& outline) {
+  if (!Admits(Kind::Outlined)) return;
   Use(Kind::Outlined);
   const Vertex va{a, uvMin, color, outline}, vb{b, {uvMax.x, uvMin.y}, color, outline}, vc{c, uvMax, color, outline},
       vd{d, {uvMin.x, uvMax.y}, color, outline};
@@ -146,12 +141,14 @@ void QuadBatch::OutlinedQuad(const glm::vec3& a, const glm::vec3& b, const glm::
 
 void QuadBatch::Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec2& uv,
                          const glm::vec4& color) {
+  if (!Admits(Kind::Coverage)) return;
   Use(Kind::Coverage);
   vertices.insert(vertices.end(), {Vertex{a, uv, color}, Vertex{b, uv, color}, Vertex{c, uv, color}});
 }
 
 void QuadBatch::FlatQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                          const glm::vec4& color) {
+  if (!Admits(Kind::Flat)) return;
   Use(Kind::Flat);
   const glm::vec2 uv(0.0f);
   const Vertex va{a, uv, color}, vb{b, uv, color}, vc{c, uv, color}, vd{d, uv, color};
@@ -159,6 +156,7 @@ void QuadBatch::FlatQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3
 }
 
 void QuadBatch::FlatTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec4& color) {
+  if (!Admits(Kind::Flat)) return;
   Use(Kind::Flat);
   const glm::vec2 uv(0.0f);
   vertices.insert(vertices.end(), {Vertex{a, uv, color}, Vertex{b, uv, color}, Vertex{c, uv, color}});
@@ -170,6 +168,15 @@ void QuadBatch::SetImageTexture(GLuint t) {
   imageTexture = t;
 }
 
+bool QuadBatch::Admits(Kind k) {
+  bool& in = admitted[static_cast<int>(k)];
+  if (in) return true;
+  if (newProgramsLeft == 0) return false;
+  if (newProgramsLeft > 0) --newProgramsLeft;
+  in = true;
+  return true;
+}
+
 void QuadBatch::Use(Kind next) {
   if (next != kind && !vertices.empty()) drawn += Flush();
   kind = next;
@@ -177,6 +184,7 @@ void QuadBatch::Use(Kind next) {
 
 void QuadBatch::ImageQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                           const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color) {
+  if (!Admits(Kind::Image)) return;
   Use(Kind::Image);
   const Vertex va{a, uvMin, color}, vb{b, {uvMax.x, uvMin.y}, color}, vc{c, uvMax, color}, vd{d, {uvMin.x, uvMax.y}, color};
   vertices.insert(vertices.end(), {va, vb, vc, va, vc, vd});
@@ -184,6 +192,7 @@ void QuadBatch::ImageQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec
 
 void QuadBatch::ImageTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec2& uvA,
                               const glm::vec2& uvB, const glm::vec2& uvC, const glm::vec4& color) {
+  if (!Admits(Kind::Image)) return;
   Use(Kind::Image);
   vertices.insert(vertices.end(), {Vertex{a, uvA, color}, Vertex{b, uvB, color}, Vertex{c, uvC, color}});
 }
@@ -207,7 +216,6 @@ int QuadBatch::Flush() {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, kind == Kind::Image && imageTexture ? imageTexture : texture);
   glUniform1i(textureUniforms[k], 0);
-  if (kind == Kind::Outlined) glUniform2fv(haloUniform, 1, glm::value_ptr(halo));
   glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   const size_t bytes = vertices.size() * sizeof(Vertex);

@@ -24,6 +24,9 @@ namespace ml {
 // draws what was gathered first, so the order holds.
 class QuadBatch {
  public:
+  // What the gathered vertices sample; a change of kind draws what came before.
+  enum class Kind { Flat = 0, Coverage = 1, Image = 2, Outlined = 3 };
+
   QuadBatch() = default;
   ~QuadBatch();
   QuadBatch(const QuadBatch&) = delete;
@@ -37,10 +40,9 @@ class QuadBatch {
             const glm::vec2& uvMax, const glm::vec4& color);
   void Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec2& uv,
                 const glm::vec4& color);
-  // As Quad, over a halo of `outline` round the coverage (reaching `SetHalo` in uv).
+  // As Quad, over a halo of `outline` round the coverage (the halo baked in the atlas's green).
   void OutlinedQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                     const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color, const glm::vec4& outline);
-  void SetHalo(const glm::vec2& uvReach) { halo = uvReach; }
   // One colour, no texture.
   void FlatQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, const glm::vec4& color);
   void FlatTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec4& color);
@@ -54,6 +56,14 @@ class QuadBatch {
                      const glm::vec2& uvB, const glm::vec2& uvC, const glm::vec4& color);
   // Draws what was gathered; returns the number of draw calls made since Begin.
   int End();
+  // A software renderer compiles a program the first time it draws with it, which
+  // is most of the first frame's time. Until the next call, at most `count`
+  // programs not drawn with before are brought in (-1: any number); quads of a
+  // kind whose program must wait are left out, so the frames after the first bring
+  // in the rest one by one.
+  void LimitNewPrograms(int count) { newProgramsLeft = count; }
+  // Whether quads of `kind` are drawn now (its program drew before, or may now).
+  bool Admits(Kind kind);
   // Triangles drawn since Begin.
   long long Triangles() const { return triangles; }
 
@@ -64,8 +74,6 @@ class QuadBatch {
     glm::vec4 color;
     glm::vec4 outline{0.0f};
   };
-  // What the gathered vertices sample; a change of kind draws what came before.
-  enum class Kind { Flat = 0, Coverage = 1, Image = 2, Outlined = 3 };
   static constexpr int Kinds = 4;
   void Use(Kind next);
   int Flush();
@@ -77,10 +85,10 @@ class QuadBatch {
   int drawn = 0;
   long long triangles = 0;
   GlProgram programs[Kinds];
+  bool admitted[Kinds] = {false, false, false, false};
+  int newProgramsLeft = -1;
   GLint matrixUniforms[Kinds] = {-1, -1, -1, -1};
   GLint textureUniforms[Kinds] = {-1, -1, -1, -1};
-  GLint haloUniform = -1;
-  glm::vec2 halo{0.0f};
   GLuint vao = 0;
   GLuint vbo = 0;
   size_t capacity = 0;

@@ -54,10 +54,11 @@ void Sample(const SplineCurve& curve, float step, std::vector<glm::vec3>& out) {
   for (int i = 0; i <= count; ++i) out.push_back(curve.PointAtDistance(length * static_cast<float>(i) / static_cast<float>(count)));
 }
 
-// Lit per vertex: every shape is made of flat faces with their own normals and
-// the light is directional, so a face's light is the same all over it (and so is
-// the side the camera sees it from); only the fog needs each pixel. The software
-// renderer spends most of a frame in the pixel shader, so this halves its work.
+// Lit and fogged per vertex: every shape is made of flat faces with their own
+// normals and the light is directional, so a face's light is the same all over it;
+// the fog changes slowly with distance (the ground's cells are 24 units, the fog
+// runs over hundreds), so it is taken at the corners too. The software renderer
+// spends most of a frame in the pixel shader, which is left a single copy.
 const char* LitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -70,15 +71,15 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec2 uFog;  // start, 1 / (end - start); 0 for no fog
 uniform vec4 uRim;  // colour, strength (0: none)
-out vec3 vWorld;
 out vec4 vColor;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
   vec3 n = normalize(uNormalMatrix * aNormal);
-  // Two-sided: a face seen from behind is lit as its other side.
   vec3 toCamera = uCameraPos - world.xyz;
+  // Two-sided: a face seen from behind is lit as its other side.
   if (dot(n, toCamera) < 0.0) n = -n;
   // Alpha of 2 or more marks a part that shines by itself (a lamp, a headlight's
   // glow): it skips the light and keeps the rest as its opacity.
@@ -93,25 +94,18 @@ void main() {
     glow = max(glow, edge);
   }
   vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
-  vColor = vec4(base.rgb * mix(light, vec3(1.0), glow), base.a);
+  float f = clamp((length(toCamera) - uFog.x) * uFog.y, 0.0, 1.0);
+  // Premultiplied: see-through shapes blend with (1, 1 - source alpha) like the rest.
+  vColor = vec4(mix(base.rgb * mix(light, vec3(1.0), glow), uFogColor, f) * base.a, base.a);
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* LitFragment = R"(#version 300 es
-precision highp float;
-in vec3 vWorld;
+precision mediump float;
 in vec4 vColor;
-uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
 out vec4 fragColor;
-void main() {
-  float f = 0.0;
-  if (uFog.y > uFog.x) f = clamp((length(vWorld - uCameraPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-  // Premultiplied: see-through shapes blend with (1, 1 - source alpha) like the rest.
-  fragColor = vec4(mix(vColor.rgb, uFogColor, f) * vColor.a, vColor.a);
-}
+void main() { fragColor = vColor; }
 )";
 
 // The view direction is linear across the screen (forward plus the corner offsets),
@@ -130,7 +124,9 @@ void main() {
 }
 )";
 
-const char* SkyFragment = R"(#version 300 es
+// Built twice: with DETAIL 1 (clouds, the far ridge) and 0 (neither: fewer
+// instructions for every pixel of sky where a level has none or the quality is low).
+const char* SkyFragmentBody = R"(
 precision highp float;
 in vec3 vDir;
 uniform vec3 uZenith;
@@ -150,6 +146,7 @@ void main() {
   halo *= halo;  // the 8th power, a soft glow round the sun
   c += uSun.rgb * (0.3 * halo * halo);
   c = mix(c, vec3(1.0, 0.97, 0.88) * 0.55 + uSun.rgb * 0.5, step(uSun.w, toSun));
+#if DETAIL
   if (uClouds.a > 0.0 && dir.y > 0.015) {
     // Soft bands of cloud on a plane above, thinning towards the horizon.
     vec2 p = dir.xz * (0.35 / dir.y) + vec2(uHillShape.z, 0.0);
@@ -170,10 +167,29 @@ void main() {
     // The far ridge is hazy.
     if (up < h) c = mix(uHills.rgb, uHorizon, 0.3);
   }
+#endif
   // Below the horizon, where the ground was left out past the fog, the fog's colour.
   if (dir.y < 0.0) c = uHorizon;
   fragColor = vec4(c, 1.0);
 }
+)";
+
+// The 3D part drawn below full resolution, stretched over the screen.
+const char* UpscaleVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* UpscaleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = texture(uScene, vUv); }
 )";
 
 // FNV-1a over the bytes of a few floats: tells when a path mesh must be rebuilt.
@@ -252,13 +268,17 @@ SceneRenderer::~SceneRenderer() {
   for (auto& [key, mesh] : sceneryMeshes) Release(mesh.mesh);
   if (skyVao) glDeleteVertexArrays(1, &skyVao);
   if (targetFbo) glDeleteFramebuffers(1, &targetFbo);
-  if (targetColor) glDeleteRenderbuffers(1, &targetColor);
+  if (targetColor) glDeleteTextures(1, &targetColor);
   if (targetDepth) glDeleteRenderbuffers(1, &targetDepth);
 }
 
 bool SceneRenderer::Init(const std::vector<unsigned char>& fontBytes) {
   bool ok = lit.Build("lit", LitVertex, LitFragment);
-  ok = sky.Build("sky", SkyVertex, SkyFragment) && ok;
+  const std::string detailed = std::string("#version 300 es\n#define DETAIL 1\n") + SkyFragmentBody;
+  const std::string plain = std::string("#version 300 es\n#define DETAIL 0\n") + SkyFragmentBody;
+  ok = sky.Build("sky", SkyVertex, detailed.c_str()) && ok;
+  ok = skyPlain.Build("plain sky", SkyVertex, plain.c_str()) && ok;
+  ok = upscale.Build("upscale", UpscaleVertex, UpscaleFragment) && ok;
   ok = batch.Init() && ok;
   font.Build(fontBytes, 48.0f);
   litU.model = lit.Uniform("uModel");
@@ -272,16 +292,21 @@ bool SceneRenderer::Init(const std::vector<unsigned char>& fontBytes) {
   litU.fogColor = lit.Uniform("uFogColor");
   litU.fog = lit.Uniform("uFog");
   litU.rim = lit.Uniform("uRim");
-  skyU.forward = sky.Uniform("uForward");
-  skyU.right = sky.Uniform("uRight");
-  skyU.up = sky.Uniform("uUp");
-  skyU.zenith = sky.Uniform("uZenith");
-  skyU.horizon = sky.Uniform("uHorizon");
-  skyU.sunDir = sky.Uniform("uSunDir");
-  skyU.sun = sky.Uniform("uSun");
-  skyU.clouds = sky.Uniform("uClouds");
-  skyU.hills = sky.Uniform("uHills");
-  skyU.hillShape = sky.Uniform("uHillShape");
+  auto skyUniforms = [](GlProgram& p, SkyUniforms& u) {
+    u.forward = p.Uniform("uForward");
+    u.right = p.Uniform("uRight");
+    u.up = p.Uniform("uUp");
+    u.zenith = p.Uniform("uZenith");
+    u.horizon = p.Uniform("uHorizon");
+    u.sunDir = p.Uniform("uSunDir");
+    u.sun = p.Uniform("uSun");
+    u.clouds = p.Uniform("uClouds");
+    u.hills = p.Uniform("uHills");
+    u.hillShape = p.Uniform("uHillShape");
+  };
+  skyUniforms(sky, skyU);
+  skyUniforms(skyPlain, skyPlainU);
+  upscaleScene = upscale.Uniform("uScene");
   glGenVertexArrays(1, &skyVao);
   return ok;
 }
@@ -394,15 +419,19 @@ bool SceneRenderer::EnsureTarget(int width, int height) {
   if (targetFbo && targetWidth == width && targetHeight == height) return true;
   if (!targetFbo) {
     glGenFramebuffers(1, &targetFbo);
-    glGenRenderbuffers(1, &targetColor);
+    glGenTextures(1, &targetColor);
     glGenRenderbuffers(1, &targetDepth);
   }
-  glBindRenderbuffer(GL_RENDERBUFFER, targetColor);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindTexture(GL_TEXTURE_2D, targetColor);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindRenderbuffer(GL_RENDERBUFFER, targetDepth);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetColor, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth);
   const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -416,8 +445,9 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   drawCalls = 0;
   triangles = 0;
   ++frameCount;
+  batch.LimitNewPrograms(newProgramsPerFrame);
   if (width <= 0 || height <= 0) return;
-  const float scale = std::clamp(engine.quality.Current().renderScale, 0.25f, 1.0f);
+  const float scale = std::clamp(engine.quality.Current().renderScale * worldScale, 0.25f, 1.0f);
   const int w3 = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
   const int h3 = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
   const bool offscreen = (w3 != width || h3 != height) && EnsureTarget(w3, h3);
@@ -433,10 +463,19 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!probe.flatWorld) DrawWorld(engine, offscreen ? w3 : width, offscreen ? h3 : height);
   if (offscreen) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w3, h3, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // A textured triangle over the screen: on the software renderer it costs
+    // less than a blit (no depth, no blending; the screen needs no clearing).
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(upscale.Id());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, targetColor);
+    glUniform1i(upscaleScene, 0);
+    glBindVertexArray(skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
     ++drawCalls;
   }
   glViewport(0, 0, width, height);
@@ -515,7 +554,8 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   glUniform3fv(litU.ambient, 1, glm::value_ptr(ambient));
   glUniform3fv(litU.cameraPos, 1, glm::value_ptr(cameraPos));
   glUniform3fv(litU.fogColor, 1, glm::value_ptr(horizon));
-  glUniform2fv(litU.fog, 1, glm::value_ptr(fog));
+  const glm::vec2 fogTerms = fog.y > fog.x ? glm::vec2(fog.x, 1.0f / (fog.y - fog.x)) : glm::vec2(0.0f);
+  glUniform2fv(litU.fog, 1, glm::value_ptr(fogTerms));
   rimInUse = glm::vec4(0.0f);
   glUniform4fv(litU.rim, 1, glm::value_ptr(rimInUse));
 
@@ -525,11 +565,12 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   // fogged ground's colour, so it is skipped with those out of view.
   float fogEnd = fog.y > fog.x ? fog.y : camera->farClip;
   if (quality.drawDistance > 0.0f) fogEnd = std::min(fogEnd, quality.drawDistance);
-  auto drawCells = [&](const std::vector<CellMesh>& cells) {
+  auto drawCells = [&](const std::vector<CellMesh>& cells, float reach) {
     for (const CellMesh& cell : cells)
-      if (frustum.Sees(cell.centre, cell.radius) && glm::length(cell.centre - cameraPos) - cell.radius < fogEnd)
+      if (frustum.Sees(cell.centre, cell.radius) && glm::length(cell.centre - cameraPos) - cell.radius < reach)
         DrawMesh(cell.mesh, identity, glm::vec4(1.0f));
   };
+  const float detailEnd = quality.detailDistance > 0.0f ? std::min(fogEnd, quality.detailDistance) : fogEnd;
   for (TrackRenderer* track : Live(engine, &DrawRegistry::tracks)) {
     Path* path = track->Enabled() ? track->Owner().GetComponent<Path>() : nullptr;
     if (!path) continue;
@@ -542,8 +583,12 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     s.Add(style.railColor);
     s.Add(style.sleeperColor);
     s.Add(style.ballastColor);
-    drawCells(PathMeshFor(track, s.value, frameCount, [&](MeshData& d) { BuildTrack(curve, style, d); },
-                          PathCellSize));
+    drawCells(PathMeshFor(track, s.value, frameCount, [&](MeshData& d) { BuildTrackBed(curve, style, d); },
+                          PathCellSize), fogEnd);
+    // The sleepers, a mesh of their own (kept under the track's style, a part of the
+    // component at an address of its own), drawn only near the camera.
+    drawCells(PathMeshFor(&style, s.value, frameCount, [&](MeshData& d) { BuildSleepers(curve, style, d); },
+                          PathCellSize), detailEnd);
     // What stands along the line reaches wider than the rails: a mesh of its own in
     // bigger cells.
     const LineSideStyle& side = track->SideStyle();
@@ -562,7 +607,7 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     }
     for (const glm::vec2& c : side.clear) ls.Add(glm::vec3(c, 0.0f));
     drawCells(PathMeshFor(&side, ls.value, frameCount, [&](MeshData& d) { BuildLineSide(curve, side, d); },
-                          LineSideCellSize));
+                          LineSideCellSize), fogEnd);
   }
   for (RoadRenderer* road : Live(engine, &DrawRegistry::roads)) {
     Path* path = road->Enabled() ? road->Owner().GetComponent<Path>() : nullptr;
@@ -577,7 +622,7 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
     const RoadRenderer& r = *road;
     drawCells(PathMeshFor(road, s.value, frameCount, [&](MeshData& d) {
       BuildRoad(curve, r.width, r.color, r.lineWidth, r.lineColor, r.lift, d, r.Marks());
-    }, PathCellSize));
+    }, PathCellSize), fogEnd);
   }
 
   struct Queued {
@@ -687,24 +732,26 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
 
   // Sky, behind everything drawn so far.
   glDepthMask(GL_FALSE);
-  glUseProgram(sky.Id());
+  const bool detail = clouds.w > 0.0f || hills.w > 0.0f;
+  const SkyUniforms& su = detail ? skyU : skyPlainU;
+  glUseProgram(detail ? sky.Id() : skyPlain.Id());
   {
     // The view's axes in world space (rows of the view rotation), the sides scaled to the frustum at distance 1.
     const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
     const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
     const glm::vec3 back(view[0][2], view[1][2], view[2][2]);
     const float tanY = 1.0f / proj[1][1], tanX = 1.0f / proj[0][0];
-    glUniform3fv(skyU.forward, 1, glm::value_ptr(-back));
-    glUniform3fv(skyU.right, 1, glm::value_ptr(right * tanX));
-    glUniform3fv(skyU.up, 1, glm::value_ptr(up * tanY));
+    glUniform3fv(su.forward, 1, glm::value_ptr(-back));
+    glUniform3fv(su.right, 1, glm::value_ptr(right * tanX));
+    glUniform3fv(su.up, 1, glm::value_ptr(up * tanY));
   }
-  glUniform3fv(skyU.zenith, 1, glm::value_ptr(zenith));
-  glUniform3fv(skyU.horizon, 1, glm::value_ptr(horizon));
-  glUniform3fv(skyU.sunDir, 1, glm::value_ptr(-lightDir));
-  glUniform4fv(skyU.sun, 1, glm::value_ptr(sunDisc));
-  glUniform4fv(skyU.clouds, 1, glm::value_ptr(clouds));
-  glUniform4fv(skyU.hills, 1, glm::value_ptr(hills));
-  glUniform3fv(skyU.hillShape, 1, glm::value_ptr(hillShape));
+  glUniform3fv(su.zenith, 1, glm::value_ptr(zenith));
+  glUniform3fv(su.horizon, 1, glm::value_ptr(horizon));
+  glUniform3fv(su.sunDir, 1, glm::value_ptr(-lightDir));
+  glUniform4fv(su.sun, 1, glm::value_ptr(sunDisc));
+  glUniform4fv(su.clouds, 1, glm::value_ptr(clouds));
+  glUniform4fv(su.hills, 1, glm::value_ptr(hills));
+  glUniform3fv(su.hillShape, 1, glm::value_ptr(hillShape));
   glBindVertexArray(skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls;
@@ -816,6 +863,8 @@ void SceneRenderer::DrawText(const std::string& text, const glm::vec4& rect, con
 void SceneRenderer::DrawImage(const Image& image, const glm::vec4& r, const glm::vec4& clip, const glm::vec4& color) {
   const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
   SpriteAtlas::Slot slot;
+  // A sprite waiting for its program is not uploaded yet either (the first frame's work).
+  if (image.sprite && !batch.Admits(QuadBatch::Kind::Image)) return;
   const bool textured = image.sprite && sprites.Find(*image.sprite, slot);
   if (textured) batch.SetImageTexture(slot.texture);
   const glm::vec2 origin(r.x, r.y), size(r.z, r.w);
@@ -881,7 +930,6 @@ void SceneRenderer::DrawUi(Engine& engine, int width, int height) {
   glDisable(GL_DEPTH_TEST);
   batch.Begin(glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f),
               font.Texture());
-  batch.SetHalo(glm::vec2(FontAtlas::HaloTexels) / font.Size());
   for (SceneObject* o : ui->DrawOrder(engine)) {
     RectTransform* rt = NearestRect(o);
     if (!rt) continue;

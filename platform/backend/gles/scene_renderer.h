@@ -56,6 +56,16 @@ class SceneRenderer {
   bool Init(const std::vector<unsigned char>& fontBytes);
   // Draws into the bound default framebuffer of `width` x `height` pixels.
   void Draw(Engine& engine, int width, int height);
+  // At most this many of the UI's programs not drawn with before are brought in a
+  // frame (-1, the default: all a frame needs). The window and the page set 1, so
+  // their first frame compiles only what it cannot do without and is shown sooner;
+  // what waits (text, pictures) follows within the next frames. Screenshots and
+  // tests keep -1, so every frame they draw is whole.
+  void SetNewProgramsPerFrame(int count) { newProgramsPerFrame = count; }
+  // The 3D world's resolution as a share of the screen's, before the quality
+  // level's render scale (1, the default: full). The page draws the world at one
+  // pixel a CSS pixel, and the UI sharper, on screens with more pixels than that.
+  void SetWorldScale(float scale) { worldScale = scale; }
   // Draw calls of the last frame.
   int DrawCalls() const { return drawCalls; }
   // Triangles sent in the last frame (in view, before the depth test).
@@ -105,6 +115,8 @@ class SceneRenderer {
 
   GlProgram lit;
   GlProgram sky;
+  GlProgram upscale;
+  GLint upscaleScene = -1;
   QuadBatch batch;
   FontAtlas font;
   SpriteAtlas sprites;
@@ -114,10 +126,13 @@ class SceneRenderer {
           cameraPos = -1, fogColor = -1, fog = -1, rim = -1;
   } litU;
   glm::vec4 rimInUse{0.0f};  // the rim uniform as last set
-  struct {
+  struct SkyUniforms {
     GLint forward = -1, right = -1, up = -1, zenith = -1, horizon = -1, sunDir = -1, sun = -1, clouds = -1, hills = -1,
           hillShape = -1;
-  } skyU;
+  };
+  // The sky with clouds and a far ridge, and without (cheaper: where neither shows).
+  SkyUniforms skyU, skyPlainU;
+  GlProgram skyPlain;
   std::map<std::string, GpuMesh> primitives;
   std::set<std::string> unknownPrimitives;
   // Models live as long as the asset store, which outlives the renderer's frames.
@@ -132,10 +147,12 @@ class SceneRenderer {
   };
   std::map<StaticBatch::CellKey, SceneryMesh> sceneryMeshes, sceneryGlassMeshes;
   std::map<std::string, MeshData> primitiveData;
-  // Off-screen target for the 3D part below full resolution.
+  // Off-screen target for the 3D part below full resolution (its colour a texture).
   GLuint targetFbo = 0, targetColor = 0, targetDepth = 0;
   int targetWidth = 0, targetHeight = 0;
   uint64_t frameCount = 0;
+  int newProgramsPerFrame = -1;
+  float worldScale = 1.0f;
   int drawCalls = 0;
   long long triangles = 0;
 };

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
+#include <sys/resource.h>
+
 #define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
 #include <stb_image_write.h>
@@ -23,6 +26,7 @@
 #include "platform/backend/glfw/desktop_input.h"
 #include "platform/backend/glfw/desktop_link_opener.h"
 #include "platform/backend/glfw/frame_stats.h"
+#include "platform/backend/glfw/startup_clock.h"
 #include "platform/backend/openal/openal_backend.h"
 #include "platform/log/log.h"
 #include "platform/object/engine.h"
@@ -149,6 +153,17 @@ Frame ReadFrame(int width, int height) {
   return f;
 }
 
+double HeapInUseMegabytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+double PeakResidentMegabytes() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
 bool WriteScreenshot(const std::string& path, int width, int height) {
   std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -165,6 +180,9 @@ bool WriteScreenshot(const std::string& path, int width, int height) {
 }  // namespace
 
 int RunDesktop(Engine& engine, const DesktopOptions& options) {
+  // Start-up, in steps: the engine and its start scene (before this call), the
+  // window and its GL context, the renderer, the first frame.
+  const double engineReadyMs = MillisecondsSinceStart();
   glfwSetErrorCallback([](int code, const char* text) {
     Log::Error("window: GLFW error " + std::to_string(code) + ": " + (text ? text : ""));
   });
@@ -216,9 +234,11 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   glfwSwapInterval(screenshot ? 0 : 1);
 
   int status = 0;
+  const double windowReadyMs = MillisecondsSinceStart();
   {
     SceneRenderer renderer;
     if (!renderer.Init(ReadFontBytes(engine))) Log::Error("renderer: some shaders did not build; parts are not drawn");
+    const double rendererReadyMs = MillisecondsSinceStart();
     DesktopInput input(engine);
     state.input = &input;
     glfwSetWindowUserPointer(window, &state);
@@ -274,6 +294,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
       // as the next frame starts, so the last frame stays readable for the picture.
       bool drawn = false;
       long long stepped = 0;
+      double peakHeapMb = 0.0;
       engine.draw = [&](Engine& e) {
         ++stepped;
         glfwPollEvents();
@@ -284,6 +305,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
         renderer.Draw(e, fbWidth, fbHeight);
         drawn = true;
         stats.Frame();
+        peakHeapMb = std::max(peakHeapMb, HeapInUseMegabytes());
       };
       readSize();
       if (options.drive(engine) != 0) status = 1;
@@ -291,11 +313,20 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
       // picture its own step would have drawn.
       if (!drawn) renderer.Draw(engine, fbWidth, fbHeight);
       if (screenshot) shoot(stepped);
-      if (options.drawEveryFrame)
+      if (options.drawEveryFrame) {
         Log::Info("window: " + stats.Summary(fbWidth, fbHeight) + "; " + std::to_string(renderer.DrawCalls()) +
                   " draw calls and " + std::to_string(renderer.Triangles()) + " triangles in the last frame");
+        // The heap holds the game's allocations and the software GL stack's; the
+        // game's own share is what a headless run's heap holds (bench_gameplay).
+        char line[160];
+        std::snprintf(line, sizeof line, "window: peak memory %.1f MB resident; the heap held at most %.1f MB",
+                      PeakResidentMegabytes(), peakHeapMb);
+        Log::Info(line);
+      }
     } else {
       engine.draw = [&](Engine& e) { renderer.Draw(e, fbWidth, fbHeight); };
+      // Played, the first frame is shown before every program is compiled.
+      if (!screenshot) renderer.SetNewProgramsPerFrame(1);
       const long long screenshotFrames =
           std::max(1LL, static_cast<long long>(std::llround(options.screenshotAfterSeconds / ScreenshotStep)));
       long long frames = 0;
@@ -317,6 +348,16 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
           break;
         }
         glfwSwapBuffers(window);
+        if (frames == 1) {
+          const double shownMs = MillisecondsSinceStart();
+          char line[200];
+          std::snprintf(line, sizeof line,
+                        "window: first frame shown %.0f ms after the program started (engine and start scene %.0f, "
+                        "window %.0f, renderer %.0f, first frame %.0f)",
+                        shownMs, engineReadyMs, windowReadyMs - engineReadyMs, rendererReadyMs - windowReadyMs,
+                        shownMs - rendererReadyMs);
+          Log::Info(line);
+        }
         if (!screenshot && now >= reportAt) {
           Log::Info("window: " + stats.Summary(fbWidth, fbHeight) + ", " + std::to_string(renderer.DrawCalls()) +
                     " draw calls, " + std::to_string(renderer.Triangles()) + " triangles");

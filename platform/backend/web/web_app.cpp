@@ -6,10 +6,13 @@
 // storage after every write, and OpenAL sound started by the first tap.
 #include "platform/backend/web/web_app.h"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -40,6 +43,10 @@ constexpr float NominalFrameSeconds = 1.0f / 60.0f;
 // Phones report pixel ratios of 3 and more; beyond 2 the cost grows faster than the
 // sharpness.
 constexpr double MaxPixelRatio = 2.0;
+// The world, though, at most one pixel a CSS pixel (times the quality level's render
+// scale): the software renderers of phones without a fast GPU pay for every pixel
+// and every triangle, and text gains most from the sharper screen.
+constexpr double MaxWorldPixelRatio = 1.0;
 constexpr int MaxSpeed = 10;
 
 struct WebGame {
@@ -79,7 +86,8 @@ std::vector<unsigned char> ReadFontBytes(const Engine& engine) {
 void FitCanvas(WebGame& game) {
   double cssW = 0.0, cssH = 0.0;
   emscripten_get_element_css_size(CanvasTarget, &cssW, &cssH);
-  const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, MaxPixelRatio);
+  const double cap = game.options.maxPixelRatio > 0.0 ? game.options.maxPixelRatio : MaxPixelRatio;
+  const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, cap);
   const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
   const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
   game.cssWidth = std::max(cssW, 1.0);
@@ -92,6 +100,8 @@ void FitCanvas(WebGame& game) {
   }
   game.engine->screenWidth = w;
   game.engine->screenHeight = h;
+  const double world = game.options.worldPixelRatio > 0.0 ? game.options.worldPixelRatio : MaxWorldPixelRatio;
+  if (game.renderer) game.renderer->SetWorldScale(static_cast<float>(std::min(1.0, world / ratio)));
   // A turn changes the insets with the size; reading the page's style is not free,
   // so otherwise only about twice a second.
   if (resized || ++game.framesSinceInsets >= 30) {
@@ -202,6 +212,12 @@ EM_BOOL OnAnimationFrame(double nowMs, void* data) {
   return EM_TRUE;
 }
 
+// One game per page, living as long as the page.
+WebGame& TheGame() {
+  static WebGame game;
+  return game;
+}
+
 }  // namespace
 
 bool LoadUiFontMetrics(const Engine& engine, FontMetrics& metrics) { return metrics.Load(ReadFontBytes(engine)); }
@@ -221,15 +237,19 @@ bool StartWeb(Engine& engine, const WebOptions& options) {
     return false;
   }
 
-  // One game per page, living as long as the page.
-  static WebGame game;
+  WebGame& game = TheGame();
   game.engine = &engine;
   game.options = options;
   game.options.speed = std::clamp(options.speed, 1, MaxSpeed);
   game.renderer = std::make_unique<SceneRenderer>();
   if (!game.renderer->Init(ReadFontBytes(engine))) Log::Error("renderer: some shaders did not build; parts are not drawn");
+  // The first frame is shown before every program is compiled.
+  game.renderer->SetNewProgramsPerFrame(1);
   game.input = std::make_unique<WebPointerInput>(engine);
-  game.draw = [](Engine& e) { game.renderer->Draw(e, game.width, game.height); };
+  game.draw = [](Engine& e) {
+    WebGame& g = TheGame();
+    g.renderer->Draw(e, g.width, g.height);
+  };
 
   if (AudioSystem* audio = engine.Service<AudioSystem>()) {
     // The browser holds the sound suspended until the first tap (the page resumes it).
@@ -255,10 +275,24 @@ bool StartWeb(Engine& engine, const WebOptions& options) {
   emscripten_set_webglcontextlost_callback(CanvasTarget, &game, EM_FALSE, OnContextLost);
 
   FitCanvas(game);
-  Log::Info("web: " + std::to_string(game.width) + "x" + std::to_string(game.height) + " pixels, speed " +
-            std::to_string(game.options.speed));
+  char ratioText[32];
+  std::snprintf(ratioText, sizeof ratioText, "%.2f", emscripten_get_device_pixel_ratio());
+  Log::Info("web: " + std::to_string(game.width) + "x" + std::to_string(game.height) + " pixels (device pixel ratio " +
+            ratioText + "), speed " + std::to_string(game.options.speed));
   emscripten_request_animation_frame_loop(OnAnimationFrame, &game);
   return true;
 }
 
 }  // namespace ml
+
+// For the page's benchmark: what the last frame drew and the game's heap, as
+// "draw calls, triangles, canvas width, height, heap bytes in use".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ml_web_frame_stats() {
+  static char text[128];
+  const ml::WebGame& game = ml::TheGame();
+  const struct mallinfo heap = mallinfo();
+  const unsigned inUse = static_cast<unsigned>(heap.uordblks) + static_cast<unsigned>(heap.hblkhd);
+  std::snprintf(text, sizeof text, "%d %lld %d %d %u", game.renderer ? game.renderer->DrawCalls() : 0,
+                game.renderer ? game.renderer->Triangles() : 0LL, game.width, game.height, inUse);
+  return text;
+}

@@ -11,6 +11,12 @@ struct WebOptions {
   // Engine frames stepped per animation frame, each with that frame's real time:
   // 1 plays in real time; tests fast-forward with more (1..10).
   int speed = 1;
+  // The most canvas pixels a CSS pixel gets (0: the game's own cap); the page
+  // option ?ratio= sets it, for trying screens out and for the frame-rate benchmark.
+  double maxPixelRatio = 0.0;
+  // The most 3D-world pixels a CSS pixel gets, before the quality level's render
+  // scale (0: the game's own; ?world= sets it).
+  double worldPixelRatio = 0.0;
 };
 
 // The folder of the store, on the browser's persistent storage (IndexedDB, mounted

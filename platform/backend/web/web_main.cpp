@@ -7,7 +7,10 @@
 //   ?seed=7           seed of the random source
 //   ?fresh            start with an empty store
 //   ?speed=4          engine frames per animation frame (fast-forward, 1..10)
+//   ?ratio=1.5        at most this many canvas pixels a CSS pixel (1..4; default the game's cap)
+//   ?world=1          at most this many 3D-world pixels a CSS pixel (0.25..4; default the game's)
 #include <charconv>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -68,8 +71,17 @@ std::vector<std::string> QueryArguments(const std::string& query, ml::WebOptions
         ml::Log::Warning("web: page option speed=\"" + value + "\" is not a whole number from 1 to 10; ignored");
       else
         web.speed = speed;
+    } else if (name == "ratio" || name == "world") {
+      const double least = name == "ratio" ? 1.0 : 0.25;
+      char* end = nullptr;
+      const double ratio = std::strtod(value.c_str(), &end);
+      if (value.empty() || end != value.c_str() + value.size() || !(ratio >= least && ratio <= 4.0))
+        ml::Log::Warning("web: page option " + name + "=\"" + value + "\" is not a number from " +
+                         (name == "ratio" ? "1" : "0.25") + " to 4; ignored");
+      else
+        (name == "ratio" ? web.maxPixelRatio : web.worldPixelRatio) = ratio;
     } else {
-      ml::Log::Warning("web: unknown page option \"" + name + "\" ignored (scene, seed, fresh, speed)");
+      ml::Log::Warning("web: unknown page option \"" + name + "\" ignored (scene, seed, fresh, speed, ratio, world)");
     }
   }
   return args;

@@ -87,6 +87,18 @@ TEST(MeshData, TrackLaysSleepersAtTheirSpacingWithRailsAtTheGauge) {
   e = Extent(full, low);
   EXPECT_NEAR(e.x, style.sleeperLength, 1e-3f);
   EXPECT_NEAR(low.y, 0.0f, 1e-3f);
+
+  // The renderer draws the track as two parts (sleepers only near the camera):
+  // together they are the whole track, the sleepers wholly in their own part.
+  MeshData bed, sleepers;
+  BuildTrackBed(straight, style, bed);
+  BuildSleepers(straight, style, sleepers);
+  EXPECT_EQ(bed.indices.size(), rails.indices.size());
+  EXPECT_EQ(sleepers.indices.size(), 10u * 12u * 3u);
+  EXPECT_EQ(bed.vertices.size() + sleepers.vertices.size(), full.vertices.size());
+  e = Extent(sleepers, low);
+  EXPECT_NEAR(e.x, style.sleeperLength, 1e-3f);
+  EXPECT_NEAR(e.y, style.sleeperHeight, 1e-3f);
 }
 
 TEST(MeshData, PathMeshesFollowTheCurveAndSkipEmptyOnes) {
