@@ -37,21 +37,21 @@ def rocket(i, launch, delay, color, fade):
     return obj(f"Rocket{i + 1}", position=[n3(c) for c in base], rotation=[-90, 0, 0], components=[
         # The rocket: one bright spark climbing and slowing, drawn as its own trail.
         comp("ParticleSystem", loop=False, duration=0.05, rate=0, burst=1, delay=delay, lifetime=t, speed=RISE_SPEED,
-             spread=2, gravity=RISE_PULL, size=1.0, stretch=0.2, color="#fff3d6ff", endColor="#ffd08aff",
+             spread=2, gravity=RISE_PULL, size=1.4, stretch=0.2, color="#fff3d6ff", endColor="#ffd08aff",
              additive=True, maxParticles=1)], children=[
         obj("Burst", position=[0, 0, n3(apex)], components=[
             # Many sparks thrown out all round, falling and fading.
             # Covering, not added: added light washes out to white over a pale sky.
-            comp("ParticleSystem", loop=False, duration=0.05, rate=0, burst=80, delay=n3(delay + t),
-                 lifetime=SPARK_SECONDS, speed=16, spread=180, gravity=6, size=2.2, endSize=0.6, stretch=0.05,
-                 color=color + "ff", endColor=fade, maxParticles=80)]),
+            comp("ParticleSystem", loop=False, duration=0.05, rate=0, burst=90, delay=n3(delay + t),
+                 lifetime=SPARK_SECONDS, speed=21, spread=180, gravity=7, size=3.2, endSize=0.8, stretch=0.05,
+                 color=color + "ff", endColor=fade, maxParticles=90)]),
         obj("Glitter", position=[0, 0, n3(apex)], components=[
             comp("ParticleSystem", loop=False, duration=0.05, rate=0, burst=18, delay=n3(delay + t + 0.15),
-                 lifetime=1.1, speed=6, spread=180, gravity=3, size=1.0, endSize=0.3, color="#fffbe8ff",
+                 lifetime=1.1, speed=8, spread=180, gravity=3, size=1.6, endSize=0.4, color="#fffbe8ff",
                  endColor="#ffe6a000", additive=True, maxParticles=18)]),
         obj("Flash", position=[0, 0, n3(apex)], components=[
             comp("ParticleSystem", loop=False, duration=0.05, rate=0, burst=1, delay=n3(delay + t), lifetime=0.25,
-                 speed=0, size=9, endSize=3, color=color + "c0", endColor=color + "00", additive=True,
+                 speed=0, size=14, endSize=4, color=color + "c0", endColor=color + "00", additive=True,
                  maxParticles=1)]),
     ])
 

@@ -21,9 +21,10 @@ struct GlyphQuad {
   glm::vec2 uvMax{0.0f};
 };
 
-// A one-channel texture holding a TrueType font baked at one pixel height
+// A two-channel texture holding a TrueType font baked at one pixel height
 // (printable ASCII and Latin-1), a white block for plain rectangles and a soft
-// disc for particles. Text of any size scales the baked glyphs.
+// disc for particles, as coverage in red; green is that coverage spread by the
+// halo's reach, for outlines. Text of any size scales the baked glyphs.
 class FontAtlas {
  public:
   // The outline's reach round a glyph, in baked pixels (a tenth of the baked height);
@@ -53,7 +54,6 @@ class FontAtlas {
   float Descent() const { return descent; }  // baked pixels below it (positive)
   glm::vec2 WhiteUv() const { return whiteUv; }
   glm::vec4 DiscUv() const { return discUv; }  // min.xy, max.xy
-  glm::vec2 Size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
 
  private:
   struct Glyph {
