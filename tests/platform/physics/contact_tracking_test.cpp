@@ -163,11 +163,12 @@ TEST_F(ContactTrackingTest, EntriesMatchAPlainCheckOfEveryPairThroughRandomChang
         }
         break;
       }
-      case 7: {
-        SceneObject* o = pick();
-        if (!o->IsDestroyed() && random() % 3 == 0) {
-          engine->Destroy(o);
-          things.push_back(AddBox(*engine, random, nullptr, random() % 2 == 0));
+      case 7: {  // gone, and a new one in its place (a destroyed object is freed at the frame's end)
+        SceneObject*& slot = things[random() % things.size()];
+        if (random() % 3 == 0) {
+          engine->Destroy(slot);
+          const bool trigger = random() % 2 == 0;
+          slot = AddBox(*engine, random, nullptr, trigger);
         }
         break;
       }
