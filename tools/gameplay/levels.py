@@ -62,11 +62,12 @@ def read_levels(trains, vehicles, scenery):
         ch["terrain"] = {"style": tr.text("style", choices=("fields", "paving", "snow", "ripples", "gravel")),
                          "hills": tr.num("hills", 0, 0, 120), "patches": patches.value[:3]}
         ls = look.at("lineside")
-        ls.keys({"edge", "edgeOffset", "edgeHeight", "edgeColor", "edgeColorB", "poleColor", "yard"})
+        ls.keys({"edge", "edgeOffset", "edgeHeight", "edgeColor", "edgeColorB", "poleColor", "yard", "pavement"})
         ch["lineside"] = {"edge": ls.text("edge", "", ("", "hedge", "wall", "cutting", "rocks")),
                           "edgeOffset": ls.num("edgeOffset", 12, 4, 60), "edgeHeight": ls.num("edgeHeight", 1.3, 0, 20),
                           "edgeColor": ls.color("edgeColor", "#3f6b2e"), "edgeColorB": ls.color("edgeColorB", "#55843a"),
-                          "poleColor": ls.color("poleColor", "#6b4f36"), "yard": ls.flag("yard", False)}
+                          "poleColor": ls.color("poleColor", "#6b4f36"), "yard": ls.flag("yard", False),
+                          "pavement": ls.color("pavement") if ls.has("pavement") else None}
         for i, v in enumerate(patches.value):
             if not (isinstance(v, str) and len(v) in (7, 9) and v[0] == "#"
                     and all(x in "0123456789abcdefABCDEF" for x in v[1:])):
@@ -613,6 +614,13 @@ def build_level(level, trains, vehicles, kinds):
                  spawnTime=c["spawnTime"], speed=n3(c["speed"]),
                  veh=[f"templates/traffic/{vehicles[v]['file']}.json" for v in road["kinds"]]),
         ]))
+        if ch["lineside"]["pavement"]:
+            # Town roads have pavements either side: a wider strip of paving under the road.
+            children.append(obj(f"Pavement_{tag}_{k + 1}", position=road["start"], rotation=rot(road["heading"]),
+                                components=[
+                comp("Path", points=[[0, 0, 0], [0, 0, n3(road["length"])]]),
+                comp("RoadRenderer", width=11, color=ch["lineside"]["pavement"], lineWidth=0, lift=0.008),
+            ]))
         children.append(crossing_signal(f"/Level_{tag}", f"Crossing_{tag}_{k + 1}", name, road, h))
 
     # Coins on the track.
