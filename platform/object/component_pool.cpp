@@ -19,7 +19,7 @@ namespace {
 constexpr std::size_t Granule = 16;
 constexpr std::size_t LargestClass = 1024;
 constexpr std::size_t Classes = LargestClass / Granule;
-constexpr std::size_t SlabBytes = 64 * 1024;
+[[maybe_unused]] constexpr std::size_t SlabBytes = 64 * 1024;  // unused while the pool is off
 
 struct FreeBlock {
   FreeBlock* next;
