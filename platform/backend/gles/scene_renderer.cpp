@@ -29,6 +29,8 @@
 #include "platform/render/static_batch.h"
 #include "platform/render/terrain_renderer.h"
 #include "platform/render/track_renderer.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/sprite_shape.h"
 #include "platform/ui/text_mesh.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_widgets.h"
@@ -426,6 +428,7 @@ bool SceneRenderer::EnsureTarget(int width, int height) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  targetFilter = GL_LINEAR;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindRenderbuffer(GL_RENDERBUFFER, targetDepth);
@@ -473,6 +476,16 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targetColor);
     glUniform1i(upscaleScene, 0);
+    // Stretched exactly twice each way, every pixel of the 3D part becomes a block
+    // of 2 x 2: the nearest texel is that block, and costs the software renderer
+    // a third less than filtering (the filter would only soften each edge by a
+    // quarter of a pixel). Any other stretch is filtered.
+    const GLint filter = width == 2 * w3 && height == 2 * h3 ? GL_NEAREST : GL_LINEAR;
+    if (filter != targetFilter) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+      targetFilter = filter;
+    }
     glBindVertexArray(skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -869,6 +882,24 @@ void SceneRenderer::DrawImage(const Image& image, const glm::vec4& r, const glm:
   if (textured) batch.SetImageTexture(slot.texture);
   const glm::vec2 origin(r.x, r.y), size(r.z, r.w);
   auto uvAt = [&](const glm::vec2& p) { return slot.uvMin + (p - origin) / size * (slot.uvMax - slot.uvMin); };
+  const bool unclipped = clip == glm::vec4(0.0f) || (r.x >= clip.x && r.y >= clip.y && r.x + r.z <= clip.x + clip.z &&
+                                                     r.y + r.w <= clip.y + clip.w);
+  if (textured && slot.shape.Round() && image.fillMethod != 1 && unclipped) {
+    // A round picture (a ring, a disc) as a polygon round its visible pixels: its
+    // clear corners and hole cost nothing. The filter reaches a texel and a half
+    // past the last visible one, a mipmap level's texel when drawn smaller.
+    const float texelsPerPixel = std::max(static_cast<float>(image.sprite->width) / std::max(r.z, 1.0f),
+                                          static_cast<float>(image.sprite->height) / std::max(r.w, 1.0f));
+    const float level = texelsPerPixel > 1.0f ? std::min(std::ceil(std::log2(texelsPerPixel)), 3.0f) : 0.0f;
+    const float reach = 1.5f * std::exp2(level) * 2.0f /
+                        static_cast<float>(std::max(std::min(image.sprite->width, image.sprite->height), 1));
+    band.clear();
+    BuildSpriteBand(slot.shape, reach, r, image.fillMethod == 2 ? fill : 1.0f, band);
+    for (size_t i = 0; i + 2 < band.size(); i += 3)
+      batch.ImageTriangle({band[i], 0.0f}, {band[i + 1], 0.0f}, {band[i + 2], 0.0f}, uvAt(band[i]), uvAt(band[i + 1]),
+                          uvAt(band[i + 2]), color);
+    return;
+  }
   if (image.fillMethod == 2 && fill < 1.0f) {
     // Radial: clockwise from the top, as a fan round the centre.
     const glm::vec2 c = origin + size * 0.5f;

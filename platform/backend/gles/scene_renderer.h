@@ -40,11 +40,12 @@ class Model;
 //              parts of models (soft shadows) far to near
 //   effects    ParticleSystem particles and TextMesh labels, facing the camera
 //   UI         canvases in the UI's draw order: Images (their sprite from the
-//              sprite atlas, or a plain rectangle without one; colour x button
-//              tint; horizontal or radial fill; clear ones skipped), Text from the
-//              font atlas
-// The quality level in use sets the 3D resolution (renderScale), fog and the
-// share of particles drawn. Without a camera only the UI is drawn, on a dark ground.
+//              sprite atlas, a round one as a polygon round its visible pixels,
+//              or a plain rectangle without one; colour x button tint; horizontal
+//              or radial fill; clear ones skipped), Text from the font atlas
+// The quality level in use sets the 3D resolution (renderScale: below 1 the 3D
+// part is drawn off screen and stretched over it), fog and the share of particles
+// drawn. Without a camera only the UI is drawn, on a dark ground.
 class SceneRenderer {
  public:
   SceneRenderer() = default;
@@ -150,11 +151,13 @@ class SceneRenderer {
   // Off-screen target for the 3D part below full resolution (its colour a texture).
   GLuint targetFbo = 0, targetColor = 0, targetDepth = 0;
   int targetWidth = 0, targetHeight = 0;
+  GLint targetFilter = 0;  // the colour texture's filter as last set
   uint64_t frameCount = 0;
   int newProgramsPerFrame = -1;
   float worldScale = 1.0f;
   int drawCalls = 0;
   long long triangles = 0;
+  std::vector<glm::vec2> band;  // a round picture's triangles, kept for its capacity
 };
 
 }  // namespace ml

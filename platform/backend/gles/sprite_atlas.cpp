@@ -93,6 +93,7 @@ bool SpriteAtlas::Find(const Sprite& sprite, Slot& out) {
   e.slot.uvMin = glm::vec2(static_cast<float>(x) / page.width, static_cast<float>(y) / page.height);
   e.slot.uvMax =
       glm::vec2(static_cast<float>(x + sprite.width) / page.width, static_cast<float>(y + sprite.height) / page.height);
+  e.slot.shape = MeasureSpriteShape(sprite.width, sprite.height, sprite.pixels);
   e.path = sprite.path;
   e.width = sprite.width;
   e.height = sprite.height;

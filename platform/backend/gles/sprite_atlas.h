@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ui/sprite_shape.h"
+
 namespace ml {
 
 class Sprite;
@@ -24,6 +26,7 @@ class SpriteAtlas {
     GLuint texture = 0;
     glm::vec2 uvMin{0.0f};  // the sprite's top-left corner
     glm::vec2 uvMax{0.0f};  // its bottom-right corner
+    SpriteShape shape;      // where its visible pixels lie
   };
 
   SpriteAtlas() = default;
