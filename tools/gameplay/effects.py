@@ -46,9 +46,9 @@ def rocket(i, launch, delay, color, fade):
         obj("Burst", position=[0, 0, n3(apex)], components=[
             # Many sparks thrown out all round, falling and fading.
             # Covering, not added: added light washes out to white over a pale sky.
-            comp("ParticleSystem", loop=False, duration=0.05, rate=0, burst=90, delay=n3(delay + t),
+            comp("ParticleSystem", loop=False, duration=0.05, rate=0, burst=120, delay=n3(delay + t),
                  lifetime=SPARK_SECONDS, speed=28, spread=180, gravity=7, size=2.8, endSize=0.7, stretch=0.05,
-                 color=color + "ff", endColor=fade, maxParticles=90)]),
+                 color=color + "ff", endColor=fade, maxParticles=120)]),
         obj("Glitter", position=[0, 0, n3(apex)], components=[
             comp("ParticleSystem", loop=False, duration=0.05, rate=0, burst=18, delay=n3(delay + t + 0.15),
                  lifetime=1.1, speed=12, spread=180, gravity=3, size=1.4, endSize=0.4, color="#fffbe8ff",
