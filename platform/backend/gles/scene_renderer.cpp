@@ -445,18 +445,33 @@ bool SceneRenderer::EnsureTarget(int width, int height) {
 }
 
 void SceneRenderer::Draw(Engine& engine, int width, int height) {
+  DrawScene(engine, width, height);
+  Composite(engine, width, height);
+}
+
+void SceneRenderer::DrawScene(Engine& engine, int width, int height) {
   drawCalls = 0;
   triangles = 0;
   ++frameCount;
   batch.LimitNewPrograms(newProgramsPerFrame);
+  sceneDrawn = false;
   if (width <= 0 || height <= 0) return;
   const float scale = std::clamp(engine.quality.Current().renderScale * worldScale, 0.25f, 1.0f);
-  const int w3 = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
-  const int h3 = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-  const bool offscreen = (w3 != width || h3 != height) && EnsureTarget(w3, h3);
+  sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+  sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+  const bool offscreen = (sceneWidth != width || sceneHeight != height) && EnsureTarget(sceneWidth, sceneHeight);
+  // At full size the 3D part is drawn on the screen itself, with the rest.
+  if (!offscreen) return;
+  DrawWorldInto(engine, targetFbo, sceneWidth, sceneHeight);
+  // Sent to the renderer now: the software renderer's threads draw it while the
+  // caller shows the frame before.
+  glFlush();
+  sceneDrawn = true;
+}
 
-  glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? targetFbo : 0);
-  glViewport(0, 0, offscreen ? w3 : width, offscreen ? h3 : height);
+void SceneRenderer::DrawWorldInto(Engine& engine, GLuint framebuffer, int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
   if (probe.flatWorld) {
     glClearColor(probe.worldColour.x, probe.worldColour.y, probe.worldColour.z, 1.0f);
@@ -464,8 +479,15 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
     glClearColor(0.1f, 0.11f, 0.13f, 1.0f);
   }
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!probe.flatWorld) DrawWorld(engine, offscreen ? w3 : width, offscreen ? h3 : height);
-  if (offscreen) {
+  if (!probe.flatWorld) DrawWorld(engine, width, height);
+}
+
+void SceneRenderer::Composite(Engine& engine, int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  if (!sceneDrawn) {
+    DrawWorldInto(engine, 0, width, height);
+  } else {
+    const int w3 = sceneWidth, h3 = sceneHeight;
     // A textured triangle over the screen: on the software renderer it costs
     // less than a blit (no depth, no blending; the screen needs no clearing).
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -491,6 +513,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
     glBindVertexArray(0);
     ++drawCalls;
   }
+  sceneDrawn = false;
   glViewport(0, 0, width, height);
   DrawUi(engine, width, height);
 

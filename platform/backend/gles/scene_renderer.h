@@ -57,6 +57,14 @@ class SceneRenderer {
   bool Init(const std::vector<unsigned char>& fontBytes);
   // Draws into the bound default framebuffer of `width` x `height` pixels.
   void Draw(Engine& engine, int width, int height);
+  // Draw in two halves, for a window that shows the frame before between them:
+  // DrawScene draws the 3D part off screen (when the quality level draws it below
+  // full size; otherwise it waits for Composite) and sends it to the GL at once,
+  // so that a software renderer's threads draw it while the frame before is shown;
+  // Composite draws the screen: the 3D part stretched over it, then the UI. Call
+  // them in turn, with the same size.
+  void DrawScene(Engine& engine, int width, int height);
+  void Composite(Engine& engine, int width, int height);
   // At most this many of the UI's programs not drawn with before are brought in a
   // frame (-1, the default: all a frame needs). The window and the page set 1, so
   // their first frame compiles only what it cannot do without and is shown sooner;
@@ -107,6 +115,8 @@ class SceneRenderer {
   void DrawMesh(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color,
                 const glm::vec4& rim = glm::vec4(0.0f));
   void DrawWorld(Engine& engine, int width, int height);
+  // Clears `framebuffer` and draws the 3D world in it.
+  void DrawWorldInto(Engine& engine, GLuint framebuffer, int width, int height);
   void DrawEffects(Engine& engine, const glm::mat4& view, const glm::mat4& viewProj);
   void DrawUi(Engine& engine, int width, int height);
   void DrawImage(const Image& image, const glm::vec4& rect, const glm::vec4& clip, const glm::vec4& color);
@@ -152,6 +162,9 @@ class SceneRenderer {
   GLuint targetFbo = 0, targetColor = 0, targetDepth = 0;
   int targetWidth = 0, targetHeight = 0;
   GLint targetFilter = 0;  // the colour texture's filter as last set
+  // This frame's 3D part: drawn off screen by DrawScene, at this size.
+  bool sceneDrawn = false;
+  int sceneWidth = 0, sceneHeight = 0;
   uint64_t frameCount = 0;
   int newProgramsPerFrame = -1;
   float worldScale = 1.0f;

@@ -301,8 +301,11 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
         links.Reap();
         readSize();
         if (!options.drawEveryFrame) return;
+        // The 3D part first, then the frame before shown while it is drawn.
+        renderer.DrawScene(e, fbWidth, fbHeight);
         if (drawn) glfwSwapBuffers(window);
-        renderer.Draw(e, fbWidth, fbHeight);
+        renderer.Composite(e, fbWidth, fbHeight);
+        glFlush();
         drawn = true;
         stats.Frame();
         peakHeapMb = std::max(peakHeapMb, HeapInUseMegabytes());
@@ -324,7 +327,17 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
         Log::Info(line);
       }
     } else {
-      engine.draw = [&](Engine& e) { renderer.Draw(e, fbWidth, fbHeight); };
+      // Each frame is shown as the next one starts: the software renderer's threads
+      // draw a frame's screen while the next step runs and its 3D part is sent, and
+      // that 3D part while the frame is shown, instead of each waiting for the other.
+      bool unshown = false;  // a frame drawn and not shown yet
+      engine.draw = [&](Engine& e) {
+        renderer.DrawScene(e, fbWidth, fbHeight);
+        if (unshown) glfwSwapBuffers(window);
+        renderer.Composite(e, fbWidth, fbHeight);
+        glFlush();
+        unshown = true;
+      };
       // Played, the first frame is shown before every program is compiled.
       if (!screenshot) renderer.SetNewProgramsPerFrame(1);
       const long long screenshotFrames =
@@ -347,8 +360,10 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
           shoot(frames);
           break;
         }
-        glfwSwapBuffers(window);
         if (frames == 1) {
+          // The first frame is shown at once.
+          glfwSwapBuffers(window);
+          unshown = false;
           const double shownMs = MillisecondsSinceStart();
           char line[200];
           std::snprintf(line, sizeof line,
