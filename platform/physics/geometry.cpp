@@ -61,12 +61,17 @@ Aabb Merge(const Aabb& a, const Aabb& b) { return {glm::min(a.min, b.min), glm::
 
 Aabb Expand(const Aabb& box, float margin) { return {box.min - glm::vec3(margin), box.max + glm::vec3(margin)}; }
 
-Aabb BoundsOf(const WorldBox& box) {
+glm::vec3 ReachOf(const WorldBox& box) {
   const glm::mat3 axes = AxesOf(box);
   const glm::vec3 half = glm::abs(box.halfExtents);
   // Each world axis reaches as far as the box's axes project onto it.
   glm::vec3 reach(0.0f);
   for (int column = 0; column < 3; ++column) reach += glm::abs(axes[column]) * half[column];
+  return reach;
+}
+
+Aabb BoundsOf(const WorldBox& box) {
+  const glm::vec3 reach = ReachOf(box);
   return {box.center - reach, box.center + reach};
 }
 

@@ -64,7 +64,9 @@ inline bool IsValid(const Aabb& box) {
          span.z <= Largest;
 }
 
-// The tight axis-aligned bounds of the shape.
+// The tight axis-aligned bounds of the shape: the centre less and plus its reach, which
+// depends only on the rotation and the size (a shape that only moved keeps it).
+glm::vec3 ReachOf(const WorldBox& box);
 Aabb BoundsOf(const WorldBox& box);
 Aabb BoundsOf(const WorldSphere& sphere);
 
