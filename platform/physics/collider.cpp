@@ -103,6 +103,13 @@ const Collider::Shape& Collider::WorldShape() {
   return shape;
 }
 
+// Normally gone from the world already (it leaves when switched off); a hook that switches
+// its object back on while the object is destroyed would leave it there, freed.
+Collider::~Collider() {
+  if (worldSlot < 0 || !Engine::HasCurrent()) return;
+  if (auto* world = Engine::Current().Service<PhysicsWorld>()) world->Remove(*this);
+}
+
 void Collider::OnActivate() {
   if (auto* world = Engine::Current().Service<PhysicsWorld>()) world->Add(*this);
 }

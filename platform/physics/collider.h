@@ -28,6 +28,7 @@ class Collider : public Component {
   };
 
   Collider() = default;
+  ~Collider() override;
   bool isTrigger = false;
   glm::vec3 center{0.0f};  // in the object's local space
 

@@ -39,7 +39,10 @@ void PhysicsWorld::Add(Collider& collider) {
   if (records.size() <= id) {
     records.resize(id + 1);
     touching.resize(id + 1);
+    shapes.resize(id + 1);
   }
+  if (const TypeInfo* type = collider.TypePtr(); type && type != colliderTypes[0] && type != colliderTypes[1])
+    colliderTypes[colliderTypes[0] ? 1 : 0] = type;
   if (members.size() <= id) members.resize(id + 1);
   members[id] = &collider;
   records[id] = Record{};
@@ -110,6 +113,9 @@ void PhysicsWorld::Read(uint32_t id) {
 void PhysicsWorld::Read(uint32_t id, Collider& c) {
   Record& r = records[id];
   const Shape& shape = c.WorldShape();
+  // The pair tests read this copy, not the collider: the colliders a mover meets stay
+  // where they are in memory, untouched.
+  shapes[id] = shape;
   const bool trigger = c.isTrigger;
   if (r.Has(Known) && c.ShapeSerial() == r.serial && trigger == r.Has(Trigger)) return;
   const bool valid = IsValid(shape.bounds);
@@ -144,7 +150,10 @@ void PhysicsWorld::Untouch(uint32_t id) {
 
 void PhysicsWorld::ReadOwn(SceneObject& object) {
   for (const auto& component : object.Components()) {
-    auto* c = ComponentAs<Collider>(component.get());
+    // The classes of colliders seen join are known to be colliders: one compare, no look-up.
+    const TypeInfo* type = component->TypePtr();
+    auto* c = type && (type == colliderTypes[0] || type == colliderTypes[1]) ? static_cast<Collider*>(component.get())
+                                                                             : ComponentAs<Collider>(component.get());
     if (!c || c->worldSlot < 0 || static_cast<size_t>(c->worldSlot) >= members.size() ||
         members[static_cast<size_t>(c->worldSlot)] != c)
       continue;
@@ -221,13 +230,9 @@ bool PhysicsWorld::PairOverlaps(uint32_t a, uint32_t b) const {
   return ShapesOverlap(a, b);
 }
 
-bool PhysicsWorld::ShapesOverlap(uint32_t a, uint32_t b) const {
-  const auto& list = colliders.Entries();
-  Collider* ca = list[a].Get();
-  Collider* cb = list[b].Get();
-  if (!ca || !cb) return false;
-  return ShapesMeet(ca->WorldShape(), cb->WorldShape());
-}
+// Both are known, so both are in the world (a collider leaves it before it is freed), and
+// their shapes were read after their last move.
+bool PhysicsWorld::ShapesOverlap(uint32_t a, uint32_t b) const { return ShapesMeet(shapes[a], shapes[b]); }
 
 uint32_t PhysicsWorld::NextMark() {
   if (++lastMark == 0) {
@@ -302,15 +307,18 @@ void PhysicsWorld::Squeeze(bool always) {
     if (was[i] && was[i]->worldSlot >= 0) to[i] = static_cast<uint32_t>(was[i]->worldSlot);
   std::vector<Record> movedRecords(list.size());
   std::vector<std::vector<uint32_t>> movedTouching(list.size());
+  std::vector<Shape> movedShapes(list.size());
   for (size_t i = 0; i < before && i < records.size(); ++i) {
     if (to[i] == Gone) continue;
     movedRecords[to[i]] = records[i];
+    movedShapes[to[i]] = shapes[i];
     std::vector<uint32_t>& kept = movedTouching[to[i]];
     for (uint32_t other : touching[i])
       if (other < before && to[other] != Gone) kept.push_back(to[other]);
   }
   records.swap(movedRecords);
   touching.swap(movedTouching);
+  shapes.swap(movedShapes);
   members.assign(list.size(), nullptr);
   for (size_t i = 0; i < list.size(); ++i) members[i] = list[i].Get();
   const auto renumber = [&](std::vector<uint32_t>& ids) {

@@ -99,6 +99,8 @@ class PhysicsWorld : public EngineService {
   SlotList<Collider, &Collider::worldSlot> colliders;
   std::vector<Record> records;                 // by place on the list
   std::vector<Collider*> members;              // by place: the list's colliders, null where left
+  std::vector<Collider::Shape> shapes;         // by place: the shape as last read
+  const TypeInfo* colliderTypes[2] = {};       // the first two collider classes that joined
   std::vector<std::vector<uint32_t>> touching;  // by place: the places of the colliders it overlaps now
   CellGrid triggers, solids;
   std::vector<uint32_t> longTriggers, longSolids;

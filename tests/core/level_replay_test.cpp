@@ -85,9 +85,9 @@ TEST_F(LevelReplayTest, ASeededMinuteOfLevelOnePlaysTheSameAsItAlwaysHas) {
       0x471219bc312c1432ull, 0x87b39f7941a26206ull, 0xd464a7e01265134aull,
       0x13d7a33818439280ull, 0x01b36a271b8b1aa3ull, 0xd617747d2000db25ull,
       0x97154201b4d51e7full, 0x93f22ae49e56faa6ull, 0x000a595db582d7d2ull,
-      0xf20e18c2cb1f9783ull, 0xb399500c8c8d1ae3ull, 0xd144a4f0a9b9bfdeull,
-      0x5c471cb50b3f8dc8ull, 0xfdca88a8ffd98f38ull, 0xfdca88a8ffd98f38ull,
-      0xfdca88a8ffd98f38ull, 0xfdca88a8ffd98f38ull, 0xfdca88a8ffd98f38ull,
+      0xf20e18c2cb1f9783ull, 0xab0fe527d6ded54full, 0xbefe07773a879f3aull,
+      0x0da1894a7ef3a350ull, 0x6ec609c478709840ull, 0x6ec609c478709840ull,
+      0x6ec609c478709840ull, 0x6ec609c478709840ull, 0x6ec609c478709840ull,
   };
   // A change to the level's content (scene, templates, data) changes the hashes too:
   // then, and only then, replace the list with the one printed below.

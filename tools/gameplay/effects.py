@@ -14,16 +14,17 @@ from .scene import comp, n3, obj
 # Rockets go up down the straight run-out past the finish (along +z), where the camera
 # looks while the train runs on for the level-complete moment. The camera rides 15 up
 # and starts 29 back from the finish; at the run-out's usual 50 units a second each
-# rocket bursts about 100 ahead of it, near enough that a burst spans a good part of
+# rocket bursts 100-135 ahead of it, near enough that a burst spans a good part of
 # an upright phone's sky (about 200 px of 390) and low enough, a few units over the
-# camera, to stay in a turned phone's narrow band of sky: (x, z) of the launch,
+# camera, to stay in a turned phone's narrow band of sky; the later ones further off,
+# so that the end of the show is not all overhead as the camera closes in: (x, z) of the launch,
 # seconds after the firework appears, burst colour and fade colour.
 ROCKETS = [
     ((-9.0, 118.0), 0.0, "#ff4f8b", "#ffb3c600"),
     ((10.0, 136.0), 0.3, "#ffd23f", "#fff1a800"),
     ((-3.0, 152.0), 0.6, "#4cc9f0", "#caf0f800"),
-    ((13.0, 168.0), 0.9, "#80ed99", "#e9ff7000"),
-    ((-12.0, 184.0), 1.2, "#c77dff", "#ffc8dd00"),
+    ((13.0, 182.0), 0.9, "#80ed99", "#e9ff7000"),
+    ((-12.0, 206.0), 1.2, "#c77dff", "#ffc8dd00"),
 ]
 RISE_SECONDS = 0.8
 RISE_SPEED = 30.0   # units per second at launch
