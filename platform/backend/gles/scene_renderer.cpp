@@ -282,7 +282,7 @@ bool SceneRenderer::Init(const std::vector<unsigned char>& fontBytes) {
   ok = skyPlain.Build("plain sky", SkyVertex, plain.c_str()) && ok;
   ok = upscale.Build("upscale", UpscaleVertex, UpscaleFragment) && ok;
   ok = batch.Init() && ok;
-  font.Build(fontBytes, 48.0f);
+  fontToBake = fontBytes;
   litU.model = lit.Uniform("uModel");
   litU.viewProj = lit.Uniform("uViewProj");
   litU.normalMatrix = lit.Uniform("uNormalMatrix");
@@ -455,11 +455,22 @@ void SceneRenderer::DrawScene(Engine& engine, int width, int height) {
   ++frameCount;
   batch.LimitNewPrograms(newProgramsPerFrame);
   sceneDrawn = false;
+  // Baking the glyphs (and their halo) takes tens of milliseconds: a first frame
+  // that is to be shown soon goes without text.
+  if (!fontBaked && (newProgramsPerFrame < 0 || frameCount > 1)) {
+    font.Build(fontToBake, 48.0f);
+    fontToBake = {};
+    fontBaked = true;
+  }
   if (width <= 0 || height <= 0) return;
   const float scale = std::clamp(engine.quality.Current().renderScale * worldScale, 0.25f, 1.0f);
   sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
   sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-  const bool offscreen = (sceneWidth != width || sceneHeight != height) && EnsureTarget(sceneWidth, sceneHeight);
+  // Without a camera there is no world to draw smaller and scale up: the clear
+  // colour goes straight to the screen (and no program is compiled for it).
+  const bool world = probe.flatWorld || Camera::Main() != nullptr;
+  const bool offscreen =
+      world && (sceneWidth != width || sceneHeight != height) && EnsureTarget(sceneWidth, sceneHeight);
   // At full size the 3D part is drawn on the screen itself, with the rest.
   if (!offscreen) return;
   DrawWorldInto(engine, targetFbo, sceneWidth, sceneHeight);
