@@ -280,7 +280,7 @@ bool SceneRenderer::Init(const std::vector<unsigned char>& fontBytes) {
   ok = skyPlain.Build("plain sky", SkyVertex, plain.c_str()) && ok;
   ok = upscale.Build("upscale", UpscaleVertex, UpscaleFragment) && ok;
   ok = batch.Init() && ok;
-  font.Build(fontBytes, 48.0f);
+  fontToBake = fontBytes;
   litU.model = lit.Uniform("uModel");
   litU.viewProj = lit.Uniform("uViewProj");
   litU.normalMatrix = lit.Uniform("uNormalMatrix");
@@ -446,11 +446,21 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   triangles = 0;
   ++frameCount;
   batch.LimitNewPrograms(newProgramsPerFrame);
+  // Baking the glyphs (and their halo) takes tens of milliseconds: a first frame
+  // that is to be shown soon goes without text.
+  if (!fontBaked && (newProgramsPerFrame < 0 || frameCount > 1)) {
+    font.Build(fontToBake, 48.0f);
+    fontToBake = {};
+    fontBaked = true;
+  }
   if (width <= 0 || height <= 0) return;
   const float scale = std::clamp(engine.quality.Current().renderScale * worldScale, 0.25f, 1.0f);
   const int w3 = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
   const int h3 = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-  const bool offscreen = (w3 != width || h3 != height) && EnsureTarget(w3, h3);
+  // Without a camera there is no world to draw smaller and scale up: the clear
+  // colour goes straight to the screen (and no program is compiled for it).
+  const bool world = probe.flatWorld || Camera::Main() != nullptr;
+  const bool offscreen = world && (w3 != width || h3 != height) && EnsureTarget(w3, h3);
 
   glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? targetFbo : 0);
   glViewport(0, 0, offscreen ? w3 : width, offscreen ? h3 : height);
