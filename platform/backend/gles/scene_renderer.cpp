@@ -274,7 +274,7 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(const std::vector<unsigned char>& fontBytes) {
   bool ok = batch.Init();
-  font.Build(fontBytes, 48.0f);
+  fontToBake = fontBytes;
   if (layers == Layers::Ui) return ok;
   ok = lit.Build("lit", LitVertex, LitFragment) && ok;
   const std::string detailed = std::string("#version 300 es\n#define DETAIL 1\n") + SkyFragmentBody;
@@ -453,6 +453,13 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   triangles = 0;
   ++frameCount;
   batch.LimitNewPrograms(newProgramsPerFrame);
+  // Baking the glyphs (and their halo) takes tens of milliseconds: a first frame
+  // that is to be shown soon goes without text.
+  if (!fontBaked && (newProgramsPerFrame < 0 || frameCount > 1)) {
+    font.Build(fontToBake, 48.0f);
+    fontToBake = {};
+    fontBaked = true;
+  }
   if (width <= 0 || height <= 0) return;
   if (layers == Layers::Ui) {
     // Over the world's surface: what the UI leaves clear shows the world.
@@ -463,11 +470,14 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
     DrawUi(engine, width, height);
     return;
   }
-  const glm::ivec2 world = layers == Layers::World
+  const glm::ivec2 size3 = layers == Layers::World
                                ? glm::ivec2(width, height)
                                : WorldSize(width, height, engine.quality.Current().renderScale, worldScale);
-  const int w3 = world.x, h3 = world.y;
-  const bool offscreen = (w3 != width || h3 != height) && EnsureTarget(w3, h3);
+  const int w3 = size3.x, h3 = size3.y;
+  // Without a camera there is no world to draw smaller and scale up: the clear
+  // colour goes straight to the screen (and no program is compiled for it).
+  const bool world = probe.flatWorld || Camera::Main() != nullptr;
+  const bool offscreen = world && (w3 != width || h3 != height) && EnsureTarget(w3, h3);
 
   glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? targetFbo : 0);
   glViewport(0, 0, offscreen ? w3 : width, offscreen ? h3 : height);

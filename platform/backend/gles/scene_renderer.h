@@ -56,7 +56,8 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Needs a current GL context. `fontBytes` is a TrueType file (empty: no text).
+  // Needs a current GL context. `fontBytes` is a TrueType file (empty: no text);
+  // its glyphs are baked by the first frame that draws text (see SetNewProgramsPerFrame).
   // A UI-only renderer builds none of the world's programs.
   bool Init(const std::vector<unsigned char>& fontBytes);
   // Draws into the bound default framebuffer of `width` x `height` pixels. A
@@ -69,8 +70,9 @@ class SceneRenderer {
   // At most this many of the UI's programs not drawn with before are brought in a
   // frame (-1, the default: all a frame needs). The window and the page set 1, so
   // their first frame compiles only what it cannot do without and is shown sooner;
-  // what waits (text, pictures) follows within the next frames. Screenshots and
-  // tests keep -1, so every frame they draw is whole.
+  // what waits (text, pictures) follows within the next frames; the font's glyphs
+  // are baked for the second frame. Screenshots and tests keep -1, so every frame
+  // they draw is whole.
   void SetNewProgramsPerFrame(int count) { newProgramsPerFrame = count; }
   // The 3D world's resolution as a share of the screen's, before the quality
   // level's render scale (1, the default: full). The page draws the world at one
@@ -129,6 +131,8 @@ class SceneRenderer {
   GLint upscaleScene = -1;
   QuadBatch batch;
   FontAtlas font;
+  std::vector<unsigned char> fontToBake;  // until the atlas is built
+  bool fontBaked = false;
   SpriteAtlas sprites;
   GLuint skyVao = 0;
   struct {
