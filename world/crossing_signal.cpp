@@ -72,8 +72,14 @@ void CrossingSignal::OnFrame() {
   } else {
     Show(false, false);
   }
+  if (!boomsKnown || lowered != boomsLowered) {
+    boomRotation = QuatFromEulerDegrees({-90.0f * (1.0f - lowered), 0, 0});
+    boomsLowered = lowered;
+    boomsKnown = true;
+  }
+  // Booms at rest are not moved again.
   for (const Ref<SceneObject>& ref : booms)
-    if (SceneObject* boom = ref.Get()) boom->SetLocalRotation(QuatFromEulerDegrees({-90.0f * (1.0f - lowered), 0, 0}));
+    if (SceneObject* boom = ref.Get(); boom && boom->LocalRotation() != boomRotation) boom->SetLocalRotation(boomRotation);
 }
 
 void CrossingSignal::Show(bool a, bool b) {

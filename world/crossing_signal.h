@@ -44,6 +44,10 @@ class CrossingSignal : public Behaviour {
  private:
   void Show(bool a, bool b);
   float flashClock = 0.0f;
+  // The booms' rotation for `boomsLowered`, made again only when `lowered` changes.
+  bool boomsKnown = false;
+  float boomsLowered = 0.0f;
+  glm::quat boomRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace ml

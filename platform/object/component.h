@@ -33,6 +33,8 @@ class Component : public Object {
   const TypeInfo& Type() const { return *type; }
   const TypeInfo* TypePtr() const { return type; }
   const std::string& TypeName() const;
+  // Destroyed and waiting for the end of the frame (lookups skip it).
+  bool IsDestroyed() const { return destroyed; }
 
   bool Enabled() const { return enabled; }
   // Enables or disables this component alone; calls OnActivate/OnDeactivate as needed.

@@ -86,8 +86,8 @@ uint64_t SceneObject::WorldPoseStamp() const {
 }
 
 glm::mat4 SceneObject::WorldMatrix() const {
-  glm::mat4 m = local.Matrix();
-  for (const SceneObject* p = parent; p; p = p->parent) m = p->local.Matrix() * m;
+  glm::mat4 m = LocalMatrix();
+  for (const SceneObject* p = parent; p; p = p->parent) m = p->LocalMatrix() * m;
   return m;
 }
 

@@ -169,11 +169,24 @@ class SceneObject : public Object {
   void ChildrenChanged() { poseStamp = ++poseClock; }
   void NoteMove();
   static void Changed() { ++structureClock; }
+  // local.Matrix(), made again only after the local pose changed (every change goes
+  // through Moved, which gives the stamp a value it never had).
+  const glm::mat4& LocalMatrix() const {
+    if (localMatrixStamp != poseStamp || !localMatrixMade) {
+      localMatrix = local.Matrix();
+      localMatrixStamp = poseStamp;
+      localMatrixMade = true;
+    }
+    return localMatrix;
+  }
 
   static inline uint64_t poseClock = 0;
   static inline uint64_t structureClock = 0;
   uint64_t poseStamp = 0;
   uint64_t sceneOrder = 0;
+  mutable glm::mat4 localMatrix{1.0f};
+  mutable uint64_t localMatrixStamp = 0;
+  mutable bool localMatrixMade = false;
 
   SceneObject* parent = nullptr;
   std::vector<SceneObject*> children;

@@ -2,6 +2,7 @@
 // Licensed under the MIT licence; see LICENSE.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -28,12 +29,17 @@ class CellGrid {
     int64_t Count() const {
       return x1 < x0 || z1 < z0 ? 0 : (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1);
     }
+    bool Holds(int32_t x, int32_t z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
   };
   // The cells valid bounds cover (far coordinates are clamped, so any finite bounds work).
-  static Range RangeOf(const Aabb& bounds);
+  static Range RangeOf(const Aabb& bounds) {
+    return {CellOf(bounds.min.x), CellOf(bounds.max.x), CellOf(bounds.min.z), CellOf(bounds.max.z)};
+  }
 
   void Insert(uint32_t id, const Range& range);
   void Erase(uint32_t id, const Range& range);
+  // Takes the id out of the cells it left and into those it reached.
+  void Move(uint32_t id, const Range& from, const Range& to);
   void Clear();
   // Calls f(id) for each id in each cell of the range; an id in several of them comes
   // once for each.
@@ -42,7 +48,9 @@ class CellGrid {
     if (used == 0) return;
     for (int32_t x = range.x0; x <= range.x1; ++x)
       for (int32_t z = range.z0; z <= range.z1; ++z) {
-        const Slot* s = Find(Key(x, z));
+        const uint64_t key = Key(x, z);
+        if (!MayHold(key)) continue;
+        const Slot* s = Find(key);
         if (!s) continue;
         const uint32_t inPlace = s->count < InPlace ? s->count : InPlace;
         for (uint32_t i = 0; i < inPlace; ++i) f(s->ids[i]);
@@ -60,17 +68,46 @@ class CellGrid {
     uint32_t more = 0;  // the overflow list past the first InPlace ids
     uint32_t ids[InPlace] = {};
   };
+  static int32_t CellOf(float v) {
+    // Far beyond any level: every such coordinate shares the outermost cells.
+    constexpr float Limit = 1.0e9f;
+    // The floor without a branch: the clamped quotient fits an int and a whole float,
+    // so truncating and stepping down below zero gives it exactly.
+    const float q = std::min(std::max(v, -Limit), Limit) / Cell;
+    const auto t = static_cast<int32_t>(q);
+    return t - static_cast<int32_t>(q < static_cast<float>(t));
+  }
   static uint64_t Key(int32_t x, int32_t z) {
     constexpr uint32_t Bias = 0x80000000u;
     return (static_cast<uint64_t>(static_cast<uint32_t>(x) ^ Bias) << 32) | (static_cast<uint32_t>(z) ^ Bias);
   }
   size_t Home(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift); }
-  const Slot* Find(uint64_t key) const;
+  // A bit for each cell ever made, by another hash of its key, in a table small enough
+  // to stay in the nearest cache: most cells a mover looks at were never made (no
+  // trigger there), and the bit says so without a probe into the big table.
+  static constexpr int MadeBits = 16;
+  static size_t MadeBit(uint64_t key) { return static_cast<size_t>((key * 0xC2B2AE3D27D4EB4Full) >> (64 - MadeBits)); }
+  bool MayHold(uint64_t key) const {
+    const size_t bit = MadeBit(key);
+    return (made[bit >> 6] >> (bit & 63)) & 1u;
+  }
+  const Slot* Find(uint64_t key) const {
+    if (slots.empty()) return nullptr;
+    const size_t mask = slots.size() - 1;
+    for (size_t i = Home(key);; i = (i + 1) & mask) {
+      const Slot& s = slots[i];
+      if (s.key == key) return &s;
+      if (s.key == Free) return nullptr;
+    }
+  }
   Slot& Make(uint64_t key);
+  void InsertAt(uint32_t id, int32_t x, int32_t z);
+  void EraseAt(uint32_t id, int32_t x, int32_t z);
   void Grow();
 
   std::vector<Slot> slots;
   std::vector<std::vector<uint32_t>> overflow;
+  std::vector<uint64_t> made = std::vector<uint64_t>(size_t{1} << (MadeBits - 6), 0);
   size_t used = 0;
   int shift = 64;
 };

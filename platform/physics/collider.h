@@ -28,6 +28,7 @@ class Collider : public Component {
   };
 
   Collider() = default;
+  ~Collider() override;
   bool isTrigger = false;
   glm::vec3 center{0.0f};  // in the object's local space
 
@@ -52,13 +53,20 @@ class Collider : public Component {
   explicit Collider(Kind k) : kind(k) {}
 
  private:
+  glm::vec3 OwnSize() const;
+
   const Kind kind = Kind::Point;
   Shape shape;
   bool shapeKnown = false;
   uint64_t shapeStamp = 0;
   uint64_t shapeSerial = 0;
+  // What the shape was made from: while these stay the same, a move only shifts it.
   glm::vec3 shapeCenter{0.0f};
   glm::vec3 shapeSize{0.0f};  // the box size, or the radius in x
+  glm::quat shapeRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 shapeScale{0.0f};
+  glm::vec3 shapeReach{0.0f};  // the bounds' half size about the shape's centre
+  bool shapeAtPosition = false;  // on a root, the shape's centre is the object's position
 };
 
 // An oriented box: `center` and `size` in the object's local space, turned and

@@ -18,6 +18,9 @@ glm::mat3 AxesOf(const WorldBox& box) { return glm::mat3_cast(glm::normalize(box
 
 bool AllFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// No turn at all: the rotation matrix is the identity to the last bit (zeros of either sign).
+bool Unturned(const glm::quat& q) { return (q.w == 1.0f || q.w == -1.0f) && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f; }
+
 // Clips the ray o + d*t, t in [tMin, tMax], against the slab lo <= o + d*t <= hi of one axis.
 // Returns false once the interval is empty.
 bool ClipSlab(float o, float d, float lo, float hi, float& tMin, float& tMax) {
@@ -61,12 +64,17 @@ Aabb Merge(const Aabb& a, const Aabb& b) { return {glm::min(a.min, b.min), glm::
 
 Aabb Expand(const Aabb& box, float margin) { return {box.min - glm::vec3(margin), box.max + glm::vec3(margin)}; }
 
-Aabb BoundsOf(const WorldBox& box) {
+glm::vec3 ReachOf(const WorldBox& box) {
   const glm::mat3 axes = AxesOf(box);
   const glm::vec3 half = glm::abs(box.halfExtents);
   // Each world axis reaches as far as the box's axes project onto it.
   glm::vec3 reach(0.0f);
   for (int column = 0; column < 3; ++column) reach += glm::abs(axes[column]) * half[column];
+  return reach;
+}
+
+Aabb BoundsOf(const WorldBox& box) {
+  const glm::vec3 reach = ReachOf(box);
   return {box.center - reach, box.center + reach};
 }
 
@@ -76,6 +84,20 @@ Aabb BoundsOf(const WorldSphere& sphere) {
 }
 
 bool Overlaps(const WorldBox& a, const WorldBox& b) {
+  if (Unturned(a.rotation) && Unturned(b.rotation) && AllFinite(a.center) && AllFinite(b.center) &&
+      AllFinite(a.halfExtents) && AllFinite(b.halfExtents)) {
+    // The axes are the world's exactly, so every projection is one coordinate (the others
+    // meet zeros) and the edge axes repeat the face axes.
+    const glm::vec3 offset = b.center - a.center;
+    if (AllFinite(offset)) {
+      const glm::vec3 radii = glm::abs(a.halfExtents) + glm::abs(b.halfExtents);
+      return std::abs(offset.x) <= radii.x && std::abs(offset.y) <= radii.y && std::abs(offset.z) <= radii.z;
+    }
+  }
+  return OverlapsTurned(a, b);
+}
+
+bool OverlapsTurned(const WorldBox& a, const WorldBox& b) {
   const glm::mat3 axesA = AxesOf(a);
   const glm::mat3 axesB = AxesOf(b);
   const glm::vec3 ea = glm::abs(a.halfExtents);

@@ -64,13 +64,19 @@ inline bool IsValid(const Aabb& box) {
          span.z <= Largest;
 }
 
-// The tight axis-aligned bounds of the shape.
+// The tight axis-aligned bounds of the shape: the centre less and plus its reach, which
+// depends only on the rotation and the size (a shape that only moved keeps it).
+glm::vec3 ReachOf(const WorldBox& box);
 Aabb BoundsOf(const WorldBox& box);
 Aabb BoundsOf(const WorldSphere& sphere);
 
 // Oriented boxes by separating axes (3 + 3 face axes, 9 edge axes; edge axes of near-parallel edges
-// are skipped because the face axes already decide those cases).
+// are skipped because the face axes already decide those cases). Two unturned boxes (most of a
+// level) go by their centres' distance on each world axis: the same sums the axes come to then,
+// so the same answer to the last bit.
 bool Overlaps(const WorldBox& a, const WorldBox& b);
+// The separating-axes test for boxes at any turn, without that shortcut.
+bool OverlapsTurned(const WorldBox& a, const WorldBox& b);
 // Sphere against the nearest point of the box, found in the box's own frame.
 bool Overlaps(const WorldBox& box, const WorldSphere& sphere);
 inline bool Overlaps(const WorldSphere& sphere, const WorldBox& box) { return Overlaps(box, sphere); }

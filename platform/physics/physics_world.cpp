@@ -15,35 +15,13 @@ namespace {
 using Shape = Collider::Shape;
 
 // A point is a box of no size.
-bool ShapesOverlap(const Shape& a, const Shape& b) {
+bool ShapesMeet(const Shape& a, const Shape& b) {
   const bool aBox = a.kind != Collider::Kind::Sphere;
   const bool bBox = b.kind != Collider::Kind::Sphere;
   if (aBox && bBox) return Overlaps(a.box, b.box);
   if (aBox) return Overlaps(a.box, b.sphere);
   if (bBox) return Overlaps(b.box, a.sphere);
   return Overlaps(a.sphere, b.sphere);
-}
-
-void Deliver(SceneObject* to, Collider* self, Collider* other) {
-  if (!to || !other) return;
-  TriggerContact contact;
-  contact.other = other;
-  contact.otherObject = other->OwnerPtr();
-  contact.otherTag = &other->Owner().tag;
-  contact.self = self;
-  // A hook may add or remove components; walk references.
-  std::vector<Ref<Component>> targets;
-  for (const auto& c : to->Components()) targets.emplace_back(c.get());
-  for (Ref<Component>& t : targets) {
-    Component* c = t.Get();
-    if (!c || !c->IsActiveAndEnabled()) continue;
-    if (!Ref<Collider>(other)) return;  // the other side went away under an earlier hook
-    c->OnTriggerContact(contact);
-  }
-}
-
-bool Holds(const std::vector<uint32_t>& list, uint32_t id) {
-  return std::find(list.begin(), list.end(), id) != list.end();
 }
 
 void Drop(std::vector<uint32_t>& list, uint32_t id) {
@@ -58,8 +36,18 @@ void Drop(std::vector<uint32_t>& list, uint32_t id) {
 void PhysicsWorld::Add(Collider& collider) {
   if (!colliders.Add(collider)) return;
   const auto id = static_cast<uint32_t>(collider.worldSlot);
-  if (records.size() <= id) records.resize(id + 1);
+  if (records.size() <= id) {
+    records.resize(id + 1);
+    touching.resize(id + 1);
+    shapes.resize(id + 1);
+  }
+  if (const TypeInfo* type = collider.TypePtr(); type && type != colliderTypes[0] && type != colliderTypes[1])
+    colliderTypes[colliderTypes[0] ? 1 : 0] = type;
+  if (members.size() <= id) members.resize(id + 1);
+  members[id] = &collider;
   records[id] = Record{};
+  records[id].owner = collider.OwnerPtr();
+  touching[id].clear();
   collider.Owner().WatchMoves();
   Queue(id);
 }
@@ -69,15 +57,17 @@ void PhysicsWorld::Remove(Collider& collider) {
   const auto& list = colliders.Entries();
   if (slot >= 0 && static_cast<size_t>(slot) < list.size() && list[static_cast<size_t>(slot)].Get() == &collider) {
     const auto id = static_cast<uint32_t>(slot);
+    Record& r = records[id];
     // Its cells keep the place until the next squeeze (an empty place reads as nothing),
     // so a scene's colliders go without a grid search each; the short lists drop it now.
-    if (records[id].known && (records[id].large || !records[id].inGrid)) Unplace(id);
+    if (r.Has(Known) && (r.Has(Large) || !r.Has(InGrid))) Unplace(id);
     // Its pairs end at the next contacts phase, unless it has come back by then: a
     // collider switched off and on within a frame goes on touching what it touched.
     leaving.emplace_back(id, &collider);
-    records[id].toRead = false;
-    records[id].toTest = false;
-    records[id].known = false;
+    members[id] = nullptr;
+    r.Set(ToRead, false);
+    r.Set(ToTest, false);
+    r.Set(Known, false);
   }
   colliders.Remove(collider);
 }
@@ -91,63 +81,101 @@ void PhysicsWorld::Refresh(Collider& collider) {
 
 void PhysicsWorld::Queue(uint32_t id) {
   Record& r = records[id];
-  if (r.toRead) return;
-  r.toRead = true;
+  if (r.Has(ToRead)) return;
+  r.Set(ToRead, true);
   toRead.push_back(id);
 }
 
 void PhysicsWorld::Place(uint32_t id) {
-  Record& r = records[id];
-  if (!r.inGrid) {
+  const Record& r = records[id];
+  if (!r.Has(InGrid)) {
     strays.push_back(id);
     return;
   }
-  if (r.large) LongListFor(r.trigger).push_back(id);
-  else GridFor(r.trigger).Insert(id, r.cells);
+  if (r.Has(Large)) LongListFor(r.Has(Trigger)).push_back(id);
+  else GridFor(r.Has(Trigger)).Insert(id, r.cells);
 }
 
 void PhysicsWorld::Unplace(uint32_t id) {
-  Record& r = records[id];
-  if (!r.inGrid) {
+  const Record& r = records[id];
+  if (!r.Has(InGrid)) {
     Drop(strays, id);
     return;
   }
-  if (r.large) Drop(LongListFor(r.trigger), id);
-  else GridFor(r.trigger).Erase(id, r.cells);
+  if (r.Has(Large)) Drop(LongListFor(r.Has(Trigger)), id);
+  else GridFor(r.Has(Trigger)).Erase(id, r.cells);
 }
 
 void PhysicsWorld::Read(uint32_t id) {
-  Collider* c = colliders.Entries()[id].Get();
-  if (!c) return;
+  if (Collider* c = colliders.Entries()[id].Get()) Read(id, *c);
+}
+
+void PhysicsWorld::Read(uint32_t id, Collider& c) {
   Record& r = records[id];
-  const Shape& shape = c->WorldShape();
-  const bool trigger = c->isTrigger;
-  if (r.known && c->ShapeSerial() == r.serial && trigger == r.trigger) return;
+  const Shape& shape = c.WorldShape();
+  // The pair tests read this copy, not the collider: the colliders a mover meets stay
+  // where they are in memory, untouched.
+  shapes[id] = shape;
+  const bool trigger = c.isTrigger;
+  if (r.Has(Known) && c.ShapeSerial() == r.serial && trigger == r.Has(Trigger)) return;
   const bool valid = IsValid(shape.bounds);
   const CellGrid::Range cells = valid ? CellGrid::RangeOf(shape.bounds) : CellGrid::Range{};
   const bool large = valid && cells.Count() > CellGrid::MaxCells;
-  if (!r.known || valid != r.inGrid || trigger != r.trigger || large != r.large || !(cells == r.cells)) {
-    if (r.known) Unplace(id);
-    r.inGrid = valid;
-    r.trigger = trigger;
-    r.large = large;
+  if (!r.Has(Known) || valid != r.Has(InGrid) || trigger != r.Has(Trigger) || large != r.Has(Large)) {
+    if (r.Has(Known)) Unplace(id);
+    r.Set(InGrid, valid);
+    r.Set(Trigger, trigger);
+    r.Set(Large, large);
     r.cells = cells;
     Place(id);
+  } else if (!(cells == r.cells)) {
+    // The same grid: only the cells it left and those it reached change.
+    if (valid && !large) GridFor(trigger).Move(id, r.cells, cells);
+    r.cells = cells;
   }
-  r.known = true;
-  r.serial = c->ShapeSerial();
+  r.Set(Known, true);
+  r.serial = c.ShapeSerial();
   r.bounds = shape.bounds;
-  if (!r.toTest) {
-    r.toTest = true;
+  if (!r.Has(ToTest)) {
+    r.Set(ToTest, true);
     toTest.push_back(id);
   }
 }
 
 void PhysicsWorld::Untouch(uint32_t id) {
-  Record& r = records[id];
-  for (uint32_t other : r.touching)
-    if (other < records.size()) Drop(records[other].touching, id);
-  r.touching.clear();
+  for (uint32_t other : touching[id])
+    if (other < touching.size()) Drop(touching[other], id);
+  touching[id].clear();
+}
+
+void PhysicsWorld::ReadOwn(SceneObject& object) {
+  for (const auto& component : object.Components()) {
+    // The classes of colliders seen join are known to be colliders: one compare, no look-up.
+    const TypeInfo* type = component->TypePtr();
+    auto* c = type && (type == colliderTypes[0] || type == colliderTypes[1]) ? static_cast<Collider*>(component.get())
+                                                                             : ComponentAs<Collider>(component.get());
+    if (!c || c->worldSlot < 0 || static_cast<size_t>(c->worldSlot) >= members.size() ||
+        members[static_cast<size_t>(c->worldSlot)] != c)
+      continue;
+    // Read now, unless queued already (it is read with the queue then).
+    const auto id = static_cast<uint32_t>(c->worldSlot);
+    if (!records[id].Has(ToRead)) Read(id, *c);
+  }
+}
+
+void PhysicsWorld::ReadMoved(SceneObject& object) {
+  ReadOwn(object);
+  if (object.Children().empty()) return;
+  walk.clear();
+  for (SceneObject* child : object.Children())
+    if (child->Watched()) walk.push_back(child);
+  while (!walk.empty()) {
+    SceneObject* at = walk.back();
+    walk.pop_back();
+    ReadOwn(*at);
+    for (SceneObject* child : at->Children())
+      if (child->Watched()) walk.push_back(child);
+  }
 }
 
 void PhysicsWorld::Update() {
@@ -162,13 +190,13 @@ void PhysicsWorld::Update() {
       continue;
     }
     const auto to = static_cast<uint32_t>(now);
-    for (uint32_t other : records[id].touching) {
-      if (other >= records.size()) continue;
-      for (uint32_t& partner : records[other].touching)
+    for (uint32_t other : touching[id]) {
+      if (other >= touching.size()) continue;
+      for (uint32_t& partner : touching[other])
         if (partner == id) partner = to;
     }
-    records[to].touching = std::move(records[id].touching);
-    records[id].touching.clear();
+    touching[to] = std::move(touching[id]);
+    touching[id].clear();
   }
   leaving.clear();
 
@@ -178,43 +206,88 @@ void PhysicsWorld::Update() {
     SceneObject* o = moved[i].Get();
     if (!o) continue;
     o->ClearMoveNote();
-    walk.clear();
-    walk.push_back(o);
-    while (!walk.empty()) {
-      SceneObject* at = walk.back();
-      walk.pop_back();
-      for (const auto& component : at->Components()) {
-        auto* c = ComponentAs<Collider>(component.get());
-        if (!c || c->worldSlot < 0 || static_cast<size_t>(c->worldSlot) >= list.size() ||
-            list[static_cast<size_t>(c->worldSlot)].Get() != c)
-          continue;
-        Queue(static_cast<uint32_t>(c->worldSlot));
-      }
-      for (SceneObject* child : at->Children())
-        if (child->Watched()) walk.push_back(child);
-    }
+    ReadMoved(*o);
   }
   moved.clear();
 
   for (size_t i = 0; i < toRead.size(); ++i) {
     const uint32_t id = toRead[i];
-    if (id >= records.size() || !records[id].toRead) continue;
-    records[id].toRead = false;
+    if (id >= records.size() || !records[id].Has(ToRead)) continue;
+    records[id].Set(ToRead, false);
     Read(id);
   }
   toRead.clear();
 }
 
-bool PhysicsWorld::PairOverlaps(uint32_t a, uint32_t b) {
-  const auto& list = colliders.Entries();
-  Collider* ca = list[a].Get();
-  Collider* cb = list[b].Get();
-  if (!ca || !cb || ca->OwnerPtr() == cb->OwnerPtr()) return false;
-  if (!ca->isTrigger && !cb->isTrigger) return false;
+// The cheap part first, from the records alone; the exact shapes only for bounds that meet.
+bool PhysicsWorld::PairOverlaps(uint32_t a, uint32_t b) const {
   const Record& ra = records[a];
   const Record& rb = records[b];
-  if (!ra.known || !rb.known || !ra.inGrid || !rb.inGrid || !Overlaps(ra.bounds, rb.bounds)) return false;
-  return ShapesOverlap(ca->WorldShape(), cb->WorldShape());
+  constexpr uint8_t Placed = Known | InGrid;
+  if ((ra.flags & Placed) != Placed || (rb.flags & Placed) != Placed) return false;
+  if (!((ra.flags | rb.flags) & Trigger) || ra.owner == rb.owner) return false;
+  if (!Overlaps(ra.bounds, rb.bounds)) return false;
+  return ShapesOverlap(a, b);
+}
+
+// Both are known, so both are in the world (a collider leaves it before it is freed), and
+// their shapes were read after their last move.
+bool PhysicsWorld::ShapesOverlap(uint32_t a, uint32_t b) const { return ShapesMeet(shapes[a], shapes[b]); }
+
+uint32_t PhysicsWorld::NextMark() {
+  if (++lastMark == 0) {
+    // Wrapped round: no old mark may pass for the new one.
+    for (Record& r : records) r.mark = 0;
+    lastMark = 1;
+  }
+  return lastMark;
+}
+
+void PhysicsWorld::Touch(uint32_t id, uint32_t other) {
+  touching[id].push_back(other);
+  touching[other].push_back(id);
+  entryPlaces.push_back(std::minmax(id, other));
+}
+
+// Each pair is judged once: those it touched first (kept, or ended), then what its
+// cells hold that it did not touch (new entries). Which cell or list a candidate came
+// from, or in what order, changes nothing: the entries are sorted afterwards.
+void PhysicsWorld::TestPairs(uint32_t id) {
+  const uint32_t mark = NextMark();
+  std::vector<uint32_t>& now = touching[id];
+  for (size_t i = now.size(); i-- > 0;) {
+    const uint32_t other = now[i];
+    if (other >= records.size()) continue;
+    if (other != id && PairOverlaps(id, other)) {
+      records[other].mark = mark;
+      continue;
+    }
+    records[other].mark = mark;
+    now[i] = now.back();
+    now.pop_back();
+    if (other != id) Drop(touching[other], id);
+  }
+  const Record& r = records[id];
+  if (!r.Has(Known) || !r.Has(InGrid)) return;
+  const auto take = [this, id, mark](uint32_t other) {
+    Record& o = records[other];
+    if (o.mark == mark || other == id || !PairOverlaps(id, other)) return;
+    o.mark = mark;  // found from another cell too: judged already
+    Touch(id, other);
+  };
+  if (r.Has(Large)) {
+    // Too many cells to visit: every collider it may pair with is a candidate.
+    const bool trigger = r.Has(Trigger);
+    for (uint32_t other = 0; other < records.size(); ++other)
+      if (records[other].Has(InGrid) && (trigger || records[other].Has(Trigger))) take(other);
+    return;
+  }
+  for (uint32_t other : longTriggers) take(other);
+  triggers.ForEach(r.cells, take);
+  if (r.Has(Trigger)) {
+    for (uint32_t other : longSolids) take(other);
+    solids.ForEach(r.cells, take);
+  }
 }
 
 // Squeezes the list's empty places out when they are many, moving every record, pair
@@ -232,17 +305,22 @@ void PhysicsWorld::Squeeze(bool always) {
   std::vector<uint32_t> to(before, Gone);
   for (size_t i = 0; i < before; ++i)
     if (was[i] && was[i]->worldSlot >= 0) to[i] = static_cast<uint32_t>(was[i]->worldSlot);
-  std::vector<Record> moved(list.size());
+  std::vector<Record> movedRecords(list.size());
+  std::vector<std::vector<uint32_t>> movedTouching(list.size());
+  std::vector<Shape> movedShapes(list.size());
   for (size_t i = 0; i < before && i < records.size(); ++i) {
     if (to[i] == Gone) continue;
-    Record& r = moved[to[i]];
-    r = std::move(records[i]);
-    std::vector<uint32_t> kept;
-    for (uint32_t other : r.touching)
+    movedRecords[to[i]] = records[i];
+    movedShapes[to[i]] = shapes[i];
+    std::vector<uint32_t>& kept = movedTouching[to[i]];
+    for (uint32_t other : touching[i])
       if (other < before && to[other] != Gone) kept.push_back(to[other]);
-    r.touching = std::move(kept);
   }
-  records.swap(moved);
+  records.swap(movedRecords);
+  touching.swap(movedTouching);
+  shapes.swap(movedShapes);
+  members.assign(list.size(), nullptr);
+  for (size_t i = 0; i < list.size(); ++i) members[i] = list[i].Get();
   const auto renumber = [&](std::vector<uint32_t>& ids) {
     std::vector<uint32_t> kept;
     for (uint32_t id : ids)
@@ -257,7 +335,7 @@ void PhysicsWorld::Squeeze(bool always) {
   longSolids.clear();
   strays.clear();
   for (uint32_t id = 0; id < records.size(); ++id)
-    if (records[id].known) Place(id);
+    if (records[id].Has(Known)) Place(id);
 }
 
 void PhysicsWorld::SceneUnloaded(Engine&) {
@@ -266,9 +344,9 @@ void PhysicsWorld::SceneUnloaded(Engine&) {
   // Nothing is touching any more: the survivors' pairs are tested afresh.
   for (uint32_t id = 0; id < records.size(); ++id) {
     Record& r = records[id];
-    r.touching.clear();
-    if (r.known && !r.toTest) {
-      r.toTest = true;
+    touching[id].clear();
+    if (r.Has(Known) && !r.Has(ToTest)) {
+      r.Set(ToTest, true);
       toTest.push_back(id);
     }
   }
@@ -285,45 +363,12 @@ void PhysicsWorld::Contacts(Engine&) {
   entryPlaces.clear();
   for (size_t i = 0; i < toTest.size(); ++i) {
     const uint32_t id = toTest[i];
-    if (id >= records.size() || !records[id].toTest) continue;
-    records[id].toTest = false;
-    // What it touched, and what its cells hold: triggers for every collider, solid
-    // colliders for a trigger.
-    candidates = records[id].touching;
-    const Record& r = records[id];
-    if (r.known && r.inGrid) {
-      const auto take = [this](uint32_t other) { candidates.push_back(other); };
-      if (r.large) {
-        // Too many cells to visit: every collider it may pair with is a candidate.
-        for (uint32_t other = 0; other < records.size(); ++other)
-          if (records[other].inGrid && (r.trigger || records[other].trigger)) take(other);
-      } else {
-        candidates.insert(candidates.end(), longTriggers.begin(), longTriggers.end());
-        triggers.ForEach(r.cells, take);
-        if (r.trigger) {
-          candidates.insert(candidates.end(), longSolids.begin(), longSolids.end());
-          solids.ForEach(r.cells, take);
-        }
-      }
-    }
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    for (uint32_t other : candidates) {
-      if (other == id || other >= records.size()) continue;
-      const bool now = PairOverlaps(id, other);
-      const bool was = Holds(records[id].touching, other);
-      if (now == was) continue;
-      if (now) {
-        records[id].touching.push_back(other);
-        records[other].touching.push_back(id);
-        entryPlaces.push_back(std::minmax(id, other));
-      } else {
-        Drop(records[id].touching, other);
-        Drop(records[other].touching, id);
-      }
-    }
+    if (id >= records.size() || !records[id].Has(ToTest)) continue;
+    records[id].Set(ToTest, false);
+    TestPairs(id);
   }
   toTest.clear();
+  if (entryPlaces.empty()) return;
   std::sort(entryPlaces.begin(), entryPlaces.end());
 
   entries.clear();
@@ -338,6 +383,26 @@ void PhysicsWorld::Contacts(Engine&) {
     if (!a || !b || !b->IsActiveAndEnabled()) continue;
     Deliver(b->OwnerPtr(), b, a);
   }
+}
+
+void PhysicsWorld::Deliver(SceneObject* to, Collider* self, Collider* other) {
+  if (!to || !other) return;
+  TriggerContact contact;
+  contact.other = other;
+  contact.otherObject = other->OwnerPtr();
+  contact.otherTag = &other->Owner().tag;
+  contact.self = self;
+  // A hook may add or remove components; walk references.
+  std::vector<Ref<Component>> list = std::move(targets);
+  list.clear();
+  for (const auto& c : to->Components()) list.emplace_back(c.get());
+  for (Ref<Component>& t : list) {
+    Component* c = t.Get();
+    if (!c || !c->IsActiveAndEnabled()) continue;
+    if (!Ref<Collider>(other)) break;  // the other side went away under an earlier hook
+    c->OnTriggerContact(contact);
+  }
+  targets = std::move(list);
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,

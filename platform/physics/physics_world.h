@@ -54,46 +54,67 @@ class PhysicsWorld : public EngineService {
   size_t ColliderCount() const { return colliders.Live(); }
 
  private:
-  struct Record {
+  // What the broad phase reads of a collider, one cache line by place on the list.
+  enum Flag : uint8_t {
+    Known = 1,    // the record holds the collider's shape
+    InGrid = 2,   // valid bounds, placed in a grid or on a long list
+    Large = 4,    // on a long list instead of a grid
+    Trigger = 8,  // placed among the triggers
+    ToRead = 16,  // queued: read the shape again
+    ToTest = 32,  // queued: test its pairs again
+  };
+  struct alignas(64) Record {
     Aabb bounds;
     CellGrid::Range cells;
+    const SceneObject* owner = nullptr;
     uint64_t serial = 0;  // the collider's shape serial the record was made from
-    bool known = false;   // the record holds the collider's shape
-    bool inGrid = false;  // valid bounds, placed in a grid or on a long list
-    bool large = false;   // on a long list instead of a grid
-    bool trigger = false;
-    bool toRead = false;  // queued: read the shape again
-    bool toTest = false;  // queued: test its pairs again
-    std::vector<uint32_t> touching;  // places of the colliders it overlaps now
+    uint32_t mark = 0;    // the pair test that last found it touching the tested collider
+    uint8_t flags = 0;
+    bool Has(Flag f) const { return (flags & f) != 0; }
+    void Set(Flag f, bool on) { flags = static_cast<uint8_t>(on ? flags | f : flags & ~f); }
   };
 
   // Reads the shapes of moved and queued colliders, moving them in the grids.
   void Update();
+  void ReadMoved(SceneObject& object);
+  void ReadOwn(SceneObject& object);
   void Queue(uint32_t id);
   void Read(uint32_t id);
+  void Read(uint32_t id, Collider& collider);
   void Place(uint32_t id);
   void Unplace(uint32_t id);
   void Untouch(uint32_t id);
+  // Tests the collider against what it touched and what its cells hold.
+  void TestPairs(uint32_t id);
+  void Touch(uint32_t id, uint32_t other);
   // Whether the pair overlaps now (both in the world, one a trigger, other objects).
-  bool PairOverlaps(uint32_t a, uint32_t b);
+  bool PairOverlaps(uint32_t a, uint32_t b) const;
+  bool ShapesOverlap(uint32_t a, uint32_t b) const;
+  uint32_t NextMark();
+  void Deliver(SceneObject* to, Collider* self, Collider* other);
   void Squeeze(bool always);
   CellGrid& GridFor(bool trigger) { return trigger ? triggers : solids; }
   std::vector<uint32_t>& LongListFor(bool trigger) { return trigger ? longTriggers : longSolids; }
 
   SlotList<Collider, &Collider::worldSlot> colliders;
-  std::vector<Record> records;  // by place on the list
+  std::vector<Record> records;                 // by place on the list
+  std::vector<Collider*> members;              // by place: the list's colliders, null where left
+  std::vector<Collider::Shape> shapes;         // by place: the shape as last read
+  const TypeInfo* colliderTypes[2] = {};       // the first two collider classes that joined
+  std::vector<std::vector<uint32_t>> touching;  // by place: the places of the colliders it overlaps now
   CellGrid triggers, solids;
   std::vector<uint32_t> longTriggers, longSolids;
   std::vector<uint32_t> strays;  // known colliders whose bounds are not valid (in no grid)
   std::vector<uint32_t> toRead, toTest;
-  std::vector<uint32_t> candidates;
   std::vector<uint32_t> rayCandidates;
+  uint32_t lastMark = 0;
   // Rays whose box covers more cells than this look at every collider.
   static constexpr int64_t RayCells = 1024;
   std::vector<SceneObject*> walk;
   std::vector<std::pair<uint32_t, Ref<Collider>>> leaving;  // places left since the last phase
   std::vector<std::pair<uint32_t, uint32_t>> entryPlaces;
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entries;
+  std::vector<Ref<Component>> targets;  // the components a contact is told to
 };
 
 }  // namespace ml

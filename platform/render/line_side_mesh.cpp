@@ -3,6 +3,7 @@
 #include "platform/render/line_side_mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -226,6 +227,44 @@ void Block(const SplineCurve& curve, float d0, float d1, float lateral, float th
   }
 }
 
+// A hedge along the line from d0 to d1: bushy sides drawn in to a rounded crown
+// whose height wanders from piece to piece, so the row's skyline is uneven
+// rather than a box's ruled top. Ends closed.
+void Hedge(const SplineCurve& curve, const LineSideStyle& s, int row, float d0, float d1, float lateral,
+           float thickness, float height, const glm::vec4& color, MeshData& out) {
+  const int pieces = std::max(1, static_cast<int>(std::ceil((d1 - d0) / EdgeStep)));
+  const float away = lateral < 0.0f ? -1.0f : 1.0f;
+  // Across the hedge from the line side: base, shoulder, crown, shoulder, base.
+  const float across[5] = {0.0f, 0.1f, 0.5f, 0.9f, 1.0f};
+  const float up[5] = {-0.04f, 0.7f, 1.0f, 0.7f, -0.04f};
+  auto ring = [&](int k, std::array<glm::vec3, 5>& p) {
+    const float d = d0 + (d1 - d0) * static_cast<float>(k) / static_cast<float>(pieces);
+    const Frame f = FrameAt(curve, d);
+    const float crown = height * (0.86f + 0.28f * Hash01(s.seed, row * 64 + k, away > 0.0f ? 26 : 27));
+    for (int j = 0; j < 5; ++j) {
+      const float y = up[j] < 0.0f ? up[j] : (j == 2 ? crown : height * up[j]);
+      p[static_cast<size_t>(j)] = f.point + f.right * (lateral + away * thickness * across[j]) + Up * y;
+    }
+  };
+  const glm::vec4 shades[4] = {color, Shade(color, 1.15f), Shade(color, 1.15f), Shade(color, 0.9f)};
+  std::array<glm::vec3, 5> a{}, b{};
+  ring(0, a);
+  const std::array<glm::vec3, 5> first = a;
+  for (int k = 1; k <= pieces; ++k) {
+    ring(k, b);
+    for (size_t j = 0; j < 4; ++j) {
+      const glm::vec3 outward = j == 0 ? b[0] - b[4] : (j == 3 ? b[4] - b[0] : Up);
+      Face(out, a[j], b[j], b[j + 1], a[j + 1], outward, shades[j], j == 0 || j == 3 ? 0.3f : 0.0f);
+    }
+    a = b;
+  }
+  for (const std::array<glm::vec3, 5>* p : {&first, static_cast<const std::array<glm::vec3, 5>*>(&a)}) {
+    const glm::vec3 along = glm::cross((*p)[4] - (*p)[0], Up) * (p == &first ? away : -away);
+    Face(out, (*p)[0], (*p)[4], (*p)[3], (*p)[1], along, color);
+    Face(out, (*p)[1], (*p)[3], (*p)[2], (*p)[2], along, color);
+  }
+}
+
 // Hedges in field-long rows with gaps between them, or a wall broken only where
 // the line must stay clear.
 void Rows(const SplineCurve& curve, const LineSideStyle& s, float length, bool hedge, MeshData& out) {
@@ -246,8 +285,10 @@ void Rows(const SplineCurve& curve, const LineSideStyle& s, float length, bool h
       if (d1 - d0 < 3.0f) continue;
       const float h = s.edgeHeight * (hedge ? 0.85f + 0.3f * Hash01(s.seed, i, side > 0 ? 23 : 24) : 1.0f);
       const glm::vec4 c = hedge ? glm::mix(s.edgeColor, s.edgeColorB, Hash01(s.seed, i, 25)) : s.edgeColor;
-      Block(curve, d0, d1, side * s.edgeOffset, thickness, h, c, hedge ? Shade(c, 1.15f) : s.edgeColorB, out);
-      if (!hedge) {
+      if (hedge) {
+        Hedge(curve, s, i, d0, d1, side * s.edgeOffset, thickness, h, c, out);
+      } else {
+        Block(curve, d0, d1, side * s.edgeOffset, thickness, h, c, s.edgeColorB, out);
         // Piers at the ends of each length of wall, standing out behind it, in the coping's colour.
         const Frame f = FrameAt(curve, d0);
         out.AddBox(f.point + f.right * (side * (s.edgeOffset + (thickness + 0.3f) * 0.5f)) + Up * (h * 0.5f + 0.1f), f.right,

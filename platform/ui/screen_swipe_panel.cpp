@@ -9,6 +9,7 @@
 #include "platform/log/log.h"
 #include "platform/object/engine.h"
 #include "platform/reflect/type_builder.h"
+#include "platform/ui/ui_system.h"
 
 namespace ml {
 
@@ -42,6 +43,13 @@ int ScreenSwipePanel::Clamped(int screen) const {
 }
 
 void ScreenSwipePanel::OnActivate() {
+  // Its width and easing come from the layout in force while the frame runs.
+  if (Engine::HasCurrent()) {
+    if (UiSystem* ui = Engine::Current().Service<UiSystem>()) {
+      ui->AddLayoutReader(*this);
+      readsLayoutOf = ui;
+    }
+  }
   if (placed) return;
   placed = true;
   originX = Moved().LocalPosition().x;
@@ -49,6 +57,11 @@ void ScreenSwipePanel::OnActivate() {
   glm::vec3 p = Moved().LocalPosition();
   p.x = ScreenX(currentScreen);
   Moved().SetLocalPosition(p);
+}
+
+void ScreenSwipePanel::OnDeactivate() {
+  if (readsLayoutOf) readsLayoutOf->RemoveLayoutReader(*this);
+  readsLayoutOf = nullptr;
 }
 
 void ScreenSwipePanel::GoToScreen(int screen) {

@@ -51,6 +51,7 @@ class ScreenSwipePanel : public Behaviour, public DragHandler {
   void RemoveListeners(const Object& owner);
 
   void OnActivate() override;
+  void OnDeactivate() override;
   void OnFrame() override;
   void OnBeginDrag(const PointerData& pointer) override;
   void OnDrag(const PointerData& pointer) override;
@@ -86,6 +87,7 @@ class ScreenSwipePanel : public Behaviour, public DragHandler {
   float snapFrom = 0.0f;
   float snapTo = 0.0f;
   float snapTime = 0.0f;
+  UiSystem* readsLayoutOf = nullptr;
 };
 
 }  // namespace ml

@@ -41,6 +41,7 @@ class ScrollRect : public Component, public DragHandler {
   glm::vec4 ViewportRect() const;
 
   void OnActivate() override;
+  void OnDeactivate() override;
   void OnBeginDrag(const PointerData& pointer) override;
   void OnDrag(const PointerData& pointer) override;
   static void Reflect(TypeBuilder<ScrollRect>& b);
@@ -56,6 +57,7 @@ class ScrollRect : public Component, public DragHandler {
   Ref<Scrollbar> listenedH;
   Ref<Scrollbar> listenedV;
   bool syncing = false;
+  UiSystem* readsLayoutOf = nullptr;
 };
 
 }  // namespace ml

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/object/scene_object.h"
 #include "platform/ui/scroll_rect.h"
@@ -45,16 +47,64 @@ Shape ShapeOf(const RectTransform& rt, bool landscape) {
   return {rt.anchorMin, rt.anchorMax, rt.pivot, rt.position, rt.size};
 }
 
+// The parts of an object the layout reads, found in one walk over its components:
+// the first live one of each kind, as GetComponent would give.
+struct Parts {
+  RectTransform* rect = nullptr;
+  const Slider* slider = nullptr;
+  const Scrollbar* scrollbar = nullptr;
+  const ml::Canvas* canvas = nullptr;
+  ScrollRect* scroll = nullptr;
+};
+
+enum Role : uint8_t { RectRole = 1, SliderRole = 2, ScrollbarRole = 4, CanvasRole = 8, ScrollRole = 16, Known = 128 };
+
+uint8_t RolesOf(Component* c) {
+  uint8_t roles = Known;
+  if (ComponentAs<RectTransform>(c)) roles |= RectRole;
+  if (ComponentAs<Slider>(c)) roles |= SliderRole;
+  if (ComponentAs<Scrollbar>(c)) roles |= ScrollbarRole;
+  if (ComponentAs<ml::Canvas>(c)) roles |= CanvasRole;
+  if (ComponentAs<ScrollRect>(c)) roles |= ScrollRole;
+  return roles;
+}
+
+// Most components are none of these: a table by type answers that with one read.
+uint8_t CachedRolesOf(Component* c) {
+  const TypeInfo* type = c->TypePtr();
+  if (!type) return RolesOf(c);
+  static std::vector<uint8_t> byType;
+  if (type->id >= byType.size()) byType.resize(type->id + 1, 0);
+  uint8_t& roles = byType[type->id];
+  if (!roles) roles = RolesOf(c);
+  return roles;
+}
+
+Parts PartsOf(const SceneObject& object) {
+  Parts p;
+  for (const auto& owned : object.Components()) {
+    Component* c = owned.get();
+    const uint8_t roles = CachedRolesOf(c);
+    if (!(roles & ~Known) || c->IsDestroyed()) continue;
+    if ((roles & RectRole) && !p.rect) p.rect = ComponentAs<RectTransform>(c);
+    if ((roles & SliderRole) && !p.slider) p.slider = ComponentAs<Slider>(c);
+    if ((roles & ScrollbarRole) && !p.scrollbar) p.scrollbar = ComponentAs<Scrollbar>(c);
+    if ((roles & CanvasRole) && !p.canvas) p.canvas = ComponentAs<ml::Canvas>(c);
+    if ((roles & ScrollRole) && !p.scroll) p.scroll = ComponentAs<ScrollRect>(c);
+  }
+  return p;
+}
+
 // Sliders and scrollbars drive the anchors of their fill and handle before those
 // are laid out, in both orientations' sets.
-void PlaceParts(SceneObject& object) {
-  if (const Slider* s = object.GetComponent<Slider>()) {
+void PlaceParts(const Parts& parts) {
+  if (const Slider* s = parts.slider) {
     const float t = s->NormalizedValue();
     if (RectTransform* fill = s->fillRect.Get()) fill->anchorMax.x = fill->landscapeAnchorMax.x = t;
     if (RectTransform* handle = s->handleRect.Get())
       handle->anchorMin.x = handle->anchorMax.x = handle->landscapeAnchorMin.x = handle->landscapeAnchorMax.x = t;
   }
-  if (const Scrollbar* b = object.GetComponent<Scrollbar>()) {
+  if (const Scrollbar* b = parts.scrollbar) {
     if (RectTransform* handle = b->handleRect.Get()) {
       const int axis = b->direction == 1 ? 1 : 0;
       const float start = b->Value() * (1.0f - b->size);
@@ -80,7 +130,8 @@ class Layouter {
     whole.unit = glm::vec2(s);
     whole.rectSize = screen / s;
     whole.clip = {0.0f, 0.0f, screen.x, screen.y};
-    if (RectTransform* rt = root.GetComponent<RectTransform>()) {
+    const Parts parts = PartsOf(root);
+    if (RectTransform* rt = parts.rect) {
       rt->screenRect = whole.clip;
       rt->clipRect = whole.clip;
       rt->unitScale = glm::vec2(1.0f);
@@ -94,35 +145,35 @@ class Layouter {
     safe.rectSize = (screen - glm::vec2(in.x + in.z, in.y + in.w)) / s;
     const bool drawn = canvas.drawing;
     if (drawn) visible.push_back(&root);
-    Visit(root, safe, drawn, &whole);
+    Visit(parts, root, safe, drawn, &whole);
     ClipScrollViews();
   }
 
  private:
   // `bleedFrame`, for the children of a root canvas: the whole screen, for those
   // that bleed.
-  void Visit(SceneObject& parent, const Frame& pf, bool drawn, const Frame* bleedFrame = nullptr) {
-    PlaceParts(parent);
+  void Visit(const Parts& parentParts, SceneObject& parent, const Frame& pf, bool drawn,
+             const Frame* bleedFrame = nullptr) {
+    PlaceParts(parentParts);
     for (SceneObject* child : parent.Children()) {
       if (!child->ActiveInHierarchy()) continue;
-      const RectTransform* own = child->GetComponent<RectTransform>();
-      const Frame f = Place(*child, bleedFrame && own && own->bleed ? *bleedFrame : pf);
+      const Parts parts = PartsOf(*child);
+      const RectTransform* own = parts.rect;
+      const Frame f = Place(*child, parts.rect, bleedFrame && own && own->bleed ? *bleedFrame : pf);
       bool childDrawn = drawn;
-      if (const ml::Canvas* nested = child->GetComponent<ml::Canvas>(); nested && nested->Enabled())
-        childDrawn = drawn && nested->drawing;
+      if (const ml::Canvas* nested = parts.canvas; nested && nested->Enabled()) childDrawn = drawn && nested->drawing;
       if (childDrawn) visible.push_back(child);
-      if (ScrollRect* sr = child->GetComponent<ScrollRect>(); sr && sr->Enabled()) scrollViews.push_back(sr);
-      Visit(*child, f, childDrawn);
+      if (ScrollRect* sr = parts.scroll; sr && sr->Enabled()) scrollViews.push_back(sr);
+      Visit(parts, *child, f, childDrawn);
     }
   }
 
-  Frame Place(SceneObject& object, const Frame& pf) {
+  Frame Place(const SceneObject& object, RectTransform* rt, const Frame& pf) {
     const glm::vec2 local = Finite(glm::vec2(object.LocalPosition()), glm::vec2(0.0f));
     const glm::vec2 localScale = Finite(glm::vec2(object.LocalScale()), glm::vec2(1.0f));
     Frame f;
     f.clip = pf.clip;
     f.unit = pf.unit * localScale;
-    RectTransform* rt = object.GetComponent<RectTransform>();
     if (!rt) {
       // Fills the parent, pivot at its top left.
       f.origin = pf.origin + pf.unit * (pf.rectMin + local);

@@ -78,6 +78,19 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
   canvases.erase(std::remove(canvases.begin(), canvases.end(), &canvas), canvases.end());
 }
 
+void UiSystem::AddLayoutReader(const Component& reader) {
+  if (std::find(layoutReaders.begin(), layoutReaders.end(), &reader) == layoutReaders.end())
+    layoutReaders.push_back(&reader);
+}
+
+void UiSystem::RemoveLayoutReader(const Component& reader) {
+  layoutReaders.erase(std::remove(layoutReaders.begin(), layoutReaders.end(), &reader), layoutReaders.end());
+}
+
+UiSystem::LayoutStamp UiSystem::StampNow(const Engine& engine) {
+  return {engine.time.frame, SceneObject::ChangeStamp(), engine.screenWidth, engine.screenHeight, engine.safeInsets};
+}
+
 void UiSystem::Layout(Engine& engine) {
   // Canvases inside other canvases are laid out with their parent's tree.
   std::vector<Canvas*> roots;
@@ -92,8 +105,7 @@ void UiSystem::Layout(Engine& engine) {
     return a->Owner().SceneOrder() < b->Owner().SceneOrder();
   });
   LayOutCanvases(roots, engine.screenWidth, engine.screenHeight, engine.safeInsets, visible);
-  laidOut = {engine.time.frame, SceneObject::ChangeStamp(), engine.screenWidth, engine.screenHeight,
-             engine.safeInsets};
+  laidOut = StampNow(engine);
 }
 
 void UiSystem::ForceLayout(Engine& engine) { Layout(engine); }
@@ -112,9 +124,7 @@ SceneObject* UiSystem::HitOnLayout(const glm::vec2& position) const {
 std::vector<SceneObject*> UiSystem::DrawOrder(Engine& engine) {
   // Drawing follows the frame's own layout (made after the late pass) unless the end of
   // the frame changed the scene: the layout is made once a frame.
-  const LayoutStamp now{engine.time.frame, SceneObject::ChangeStamp(), engine.screenWidth, engine.screenHeight,
-                        engine.safeInsets};
-  if (!(now == laidOut)) Layout(engine);
+  if (!(StampNow(engine) == laidOut)) Layout(engine);
   return visible;
 }
 
@@ -156,7 +166,10 @@ bool UiSystem::Click(SceneObject& object) {
 void UiSystem::Input(Engine& engine) {
   std::vector<PointerEvent> events;
   events.swap(queue);  // events queued by handlers wait for the next frame
-  Layout(engine);
+  // The last frame's closing layout still holds when nothing moved or changed since
+  // and no event needs a fresh one; the behaviours that run before this frame's
+  // closing layout read it only through the registered readers.
+  if (!events.empty() || !layoutReaders.empty() || !StampNow(engine).SameScene(laidOut)) Layout(engine);
   for (const PointerEvent& e : events) Handle(engine, e);
 }
 

@@ -69,6 +69,12 @@ class UiSystem : public EngineService {
   // Canvases register themselves while active.
   void AddCanvas(Canvas& canvas);
   void RemoveCanvas(Canvas& canvas);
+  // Components that read the layout during the frame's own passes (a scroll view
+  // following its scrollbars, a swiped panel easing) register while active: with
+  // none, no pointer events and nothing changed since the last layout, the input
+  // phase reuses that layout instead of making it again.
+  void AddLayoutReader(const Component& reader);
+  void RemoveLayoutReader(const Component& reader);
 
  private:
   struct PointerEvent {
@@ -93,6 +99,7 @@ class UiSystem : public EngineService {
   // Back-to-front list of visible objects from the last layout.
   std::vector<SceneObject*> visible;
   std::vector<Canvas*> canvases;
+  std::vector<const Component*> layoutReaders;
   std::vector<PointerEvent> queue;
   std::map<int, PointerState> pointers;
   // What the last layout was made from.
@@ -103,7 +110,12 @@ class UiSystem : public EngineService {
     int height = 0;
     glm::vec4 insets{0.0f};
     bool operator==(const LayoutStamp&) const = default;
+    // Made from the same scene, on another frame or the same.
+    bool SameScene(const LayoutStamp& o) const {
+      return change == o.change && width == o.width && height == o.height && insets == o.insets;
+    }
   };
+  static LayoutStamp StampNow(const Engine& engine);
   LayoutStamp laidOut;
   int presses = 0;
 };

@@ -78,8 +78,10 @@ class Canvas : public Component {
 // The object's local position (x, y) adds to `position` and its local scale (x, y)
 // scales the rectangle and its children about the pivot, so tweens and drags that
 // move the transform move the widget. Objects without a RectTransform under a
-// canvas fill their parent. Layout runs every frame (input phase and after the late
-// pass) and on UiSystem::ForceLayout; inactive objects keep their last rectangle.
+// canvas fill their parent. Layout runs after the late pass of every frame, in the
+// input phase when pointer events, a change since that layout or a component that
+// reads it in the frame pass need it (UiSystem::AddLayoutReader), and on
+// UiSystem::ForceLayout; inactive objects keep their last rectangle.
 class RectTransform : public Component {
  public:
   glm::vec2 anchorMin{0.5f};

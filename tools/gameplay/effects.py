@@ -11,17 +11,22 @@ from .scene import comp, n3, obj
 
 # ---- fireworks -----------------------------------------------------------------------------
 
-# Rockets go up well down the straight run-out past the finish (along +z), where the
-# camera looks while the train runs on for the level-complete moment: (x, z) of the
-# launch, seconds after the firework appears, burst colour and fade colour.
+# Rockets go up down the straight run-out past the finish (along +z), where the camera
+# looks while the train runs on for the level-complete moment. The camera rides 15 up
+# and starts 29 back from the finish; at the run-out's usual 50 units a second each
+# rocket bursts 100-135 ahead of it, near enough that a burst spans a good part of
+# an upright phone's sky (about 200 px of 390) and low enough, a few units over the
+# camera, to stay in a turned phone's narrow band of sky; the later ones further off,
+# so that the end of the show is not all overhead as the camera closes in: (x, z) of the launch,
+# seconds after the firework appears, burst colour and fade colour.
 ROCKETS = [
-    ((-16.0, 175.0), 0.0, "#ff4f8b", "#ffb3c600"),
-    ((14.0, 205.0), 0.3, "#ffd23f", "#fff1a800"),
-    ((-4.0, 235.0), 0.6, "#4cc9f0", "#caf0f800"),
-    ((22.0, 160.0), 0.9, "#80ed99", "#e9ff7000"),
-    ((-24.0, 215.0), 1.2, "#c77dff", "#ffc8dd00"),
+    ((-9.0, 118.0), 0.0, "#ff4f8b", "#ffb3c600"),
+    ((10.0, 136.0), 0.3, "#ffd23f", "#fff1a800"),
+    ((-3.0, 152.0), 0.6, "#4cc9f0", "#caf0f800"),
+    ((13.0, 182.0), 0.9, "#80ed99", "#e9ff7000"),
+    ((-12.0, 206.0), 1.2, "#c77dff", "#ffc8dd00"),
 ]
-RISE_SECONDS = 1.1
+RISE_SECONDS = 0.8
 RISE_SPEED = 30.0   # units per second at launch
 RISE_PULL = 14.0    # the rocket slows as it climbs (units per second squared)
 SPARK_SECONDS = 1.6
@@ -42,16 +47,16 @@ def rocket(i, launch, delay, color, fade):
         obj("Burst", position=[0, 0, n3(apex)], components=[
             # Many sparks thrown out all round, falling and fading.
             # Covering, not added: added light washes out to white over a pale sky.
-            comp("ParticleSystem", loop=False, duration=0.05, rate=0, burst=90, delay=n3(delay + t),
-                 lifetime=SPARK_SECONDS, speed=21, spread=180, gravity=7, size=3.2, endSize=0.8, stretch=0.05,
-                 color=color + "ff", endColor=fade, maxParticles=90)]),
+            comp("ParticleSystem", loop=False, duration=0.05, rate=0, burst=120, delay=n3(delay + t),
+                 lifetime=SPARK_SECONDS, speed=28, spread=180, gravity=7, size=2.8, endSize=0.7, stretch=0.05,
+                 color=color + "ff", endColor=fade, maxParticles=120)]),
         obj("Glitter", position=[0, 0, n3(apex)], components=[
             comp("ParticleSystem", loop=False, duration=0.05, rate=0, burst=18, delay=n3(delay + t + 0.15),
-                 lifetime=1.1, speed=8, spread=180, gravity=3, size=1.6, endSize=0.4, color="#fffbe8ff",
+                 lifetime=1.1, speed=12, spread=180, gravity=3, size=1.4, endSize=0.4, color="#fffbe8ff",
                  endColor="#ffe6a000", additive=True, maxParticles=18)]),
         obj("Flash", position=[0, 0, n3(apex)], components=[
             comp("ParticleSystem", loop=False, duration=0.05, rate=0, burst=1, delay=n3(delay + t), lifetime=0.25,
-                 speed=0, size=14, endSize=4, color=color + "c0", endColor=color + "00", additive=True,
+                 speed=0, size=20, endSize=6, color=color + "c0", endColor=color + "00", additive=True,
                  maxParticles=1)]),
     ])
 

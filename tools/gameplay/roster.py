@@ -146,6 +146,12 @@ def train_template(t):
                         comp("ParticleSystem", loop=False, duration=0.05, rate=0, burst=1, lifetime=0.35, speed=0,
                              size=7, endSize=2, localSpace=True, color="#fff4d0d0", endColor="#ffb34700",
                              additive=True, maxParticles=1)]),
+                    # A dark cloud thrown straight up at the blow, so the first second shows smoke over
+                    # the roofs rather than only low behind the vehicle; the billows above take over.
+                    obj("Puff", position=(0, 0.8, 0), rotation=(-90, 0, 0), components=[
+                        comp("ParticleSystem", loop=False, duration=0.5, rate=24, burst=10, lifetime=1.7, speed=7,
+                             size=2.8, endSize=7.5, spread=30, color="#383838f8", endColor="#9a9a9a00", gravity=-1.5,
+                             maxParticles=24)]),
                     obj("Fire", position=(0, 0.8, -0.6), components=[
                         comp("ParticleSystem", loop=True, duration=1, rate=20, lifetime=0.7, speed=2.4, size=1.5,
                              endSize=0.4, spread=25, color="#ffb347ee", endColor="#e6392000", gravity=-3,

@@ -122,7 +122,10 @@ def passenger_stop(level, k, s, spline, clearance):
         comp("TriggerEvent", otherTag="Player",
              onContact=[{"target": ".", "component": "PickDropManager", "op": "TrainHorn"}]),
     ], children=[
-        obj(None, template=FARE_TEMPLATE, position=(side * 4.8, 3.4, -5.0)),
+        # The fare hangs just over the engine's roof and its value rises only a little from there:
+        # it reads against the roof, under the name board and clear of the speed readout on an
+        # upright phone, where riders on the platform edge cannot stand in front of it.
+        obj(None, template=FARE_TEMPLATE, position=(side * 0.6, 5.5, -5.0)),
         obj("Riders", children=boarding),
         obj("ToDrop", active=False, children=alighting),
         obj("DropOff", position=(door[0] + side * 0.3, 1.0, door[2]), components=[

@@ -6,6 +6,7 @@
 // colliders switched off and on (within a frame too), resized, destroyed and added,
 // and compare every frame's entries, and ray hits, with a plain check of every pair.
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <random>
 #include <set>
@@ -177,6 +178,82 @@ TEST_F(ContactTrackingTest, EntriesMatchAPlainCheckOfEveryPairThroughRandomChang
     }
     StepAndCompare(frame);
     if (HasFailure()) return;
+  }
+}
+
+// Bit for bit, every part of the shape the tests and the contacts read.
+bool SameShape(const Collider::Shape& a, const Collider::Shape& b) {
+  const auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof(x)) == 0; };
+  return a.kind == b.kind && same(a.box.center, b.box.center) && same(a.box.rotation, b.box.rotation) &&
+         same(a.box.halfExtents, b.box.halfExtents) && same(a.sphere.center, b.sphere.center) &&
+         same(a.sphere.radius, b.sphere.radius) && same(a.bounds, b.bounds);
+}
+
+// A collider keeps its shape between moves and, when only its place changed, shifts it:
+// after any run of moves, turns, scalings, new sizes and new parents, it must hold
+// exactly the shape a new collider with the same values makes there from scratch.
+TEST_F(ContactTrackingTest, KeptShapesAreTheShapesMadeAfresh) {
+  std::mt19937 random(5u);
+  std::uniform_real_distribution<float> at(-20.0f, 20.0f), size(0.5f, 4.0f), turn(-1.0f, 1.0f);
+  SceneObject* carrier = engine->CreateObject("Carrier");
+  std::vector<Collider*> kept;
+  for (int i = 0; i < 12; ++i) {
+    SceneObject* o = engine->CreateObject("Thing", i % 3 == 0 ? carrier : nullptr);
+    o->SetPosition({at(random), at(random), at(random)});
+    Collider* c = nullptr;
+    if (i % 4 == 1) {
+      auto* s = o->AddComponent<SphereCollider>();
+      s->radius = size(random);
+      c = s;
+    } else {
+      auto* b = o->AddComponent<BoxCollider>();
+      b->size = {size(random), size(random), size(random)};
+      c = b;
+    }
+    if (i % 2 == 0) c->center = {turn(random), turn(random), turn(random)};
+    c->isTrigger = true;
+    kept.push_back(c);
+  }
+  const auto afresh = [&](Collider& c) {
+    SceneObject& o = c.Owner();
+    SceneObject* twin = engine->CreateObject("Twin", o.Parent());
+    twin->SetActive(false);  // out of the world: only its shape is wanted
+    twin->SetLocalPosition(o.LocalPosition());
+    twin->SetLocalRotation(o.LocalRotation());
+    twin->SetLocalScale(o.LocalScale());
+    Collider* copy = nullptr;
+    if (auto* b = dynamic_cast<BoxCollider*>(&c)) {
+      auto* nb = twin->AddComponent<BoxCollider>();
+      nb->size = b->size;
+      copy = nb;
+    } else {
+      auto* ns = twin->AddComponent<SphereCollider>();
+      ns->radius = static_cast<SphereCollider&>(c).radius;
+      copy = ns;
+    }
+    copy->center = c.center;
+    const Collider::Shape shape = copy->WorldShape();
+    engine->DestroyImmediate(twin);
+    return shape;
+  };
+  for (int frame = 0; frame < 300; ++frame) {
+    for (int k = 0; k < 4; ++k) {
+      Collider& c = *kept[random() % kept.size()];
+      SceneObject& o = c.Owner();
+      switch (random() % 8) {
+        case 0: o.SetRotation(o.Rotation() * glm::angleAxis(turn(random), glm::vec3(0, 1, 0))); break;
+        case 1: o.SetLocalRotation(glm::quat(1.0f, random() % 2 ? -0.0f : 0.0f, 0.0f, 0.0f)); break;  // the sign of 0
+        case 2: o.SetLocalScale(glm::vec3(1.0f + 0.3f * turn(random))); break;
+        case 3: c.center = {turn(random), 0.0f, turn(random)}; c.Refresh(); break;
+        case 4: o.SetParent(o.Parent() ? nullptr : carrier); break;
+        default: o.SetPosition(o.Position() + glm::vec3(turn(random), 0.0f, turn(random))); break;
+      }
+    }
+    if (frame % 5 == 0) carrier->SetPosition({at(random), 0.0f, at(random)});
+    if (frame % 7 == 0) carrier->SetRotation(glm::angleAxis(turn(random), glm::vec3(0, 1, 0)));
+    engine->Step(1.0f / 60);
+    for (size_t i = 0; i < kept.size(); ++i)
+      ASSERT_TRUE(SameShape(kept[i]->WorldShape(), afresh(*kept[i]))) << "collider " << i << ", frame " << frame;
   }
 }
 

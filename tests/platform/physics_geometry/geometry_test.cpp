@@ -337,5 +337,36 @@ TEST_F(RandomBoxes, RayHitsLandOnTheSurface) {
   }
 }
 
+// Unturned boxes take a shortcut; it must give the full test's answer to the last bit. Corners
+// on a coarse lattice make faces that touch exactly (and gaps of one rounding) common, and the
+// rotations include every form of "no turn": -0 parts and w = -1.
+TEST_F(RandomBoxes, UnturnedBoxesGetTheFullTestsAnswer) {
+  const glm::quat unturned[] = {Level, {1.0f, -0.0f, 0.0f, -0.0f}, {-1.0f, 0.0f, -0.0f, 0.0f}};
+  const auto lattice = [this](float step) { return std::round(Uniform(-8.0f, 8.0f)) * step; };
+  int touching = 0;
+  for (int n = 0; n < 4000; ++n) {
+    const float step = n % 2 == 0 ? 0.25f : 0.1f;  // exact in binary, and not
+    WorldBox a{{lattice(step), lattice(step), lattice(step)}, unturned[n % 3], {0, 0, 0}};
+    WorldBox b{{lattice(step), lattice(step), lattice(step)}, unturned[(n / 3) % 3], {0, 0, 0}};
+    for (int i = 0; i < 3; ++i) {
+      a.halfExtents[i] = std::abs(lattice(step)) * (n % 5 == 0 ? -1.0f : 1.0f);  // mirrored scale too
+      b.halfExtents[i] = std::abs(lattice(step));
+    }
+    const bool expected = OverlapsTurned(a, b);
+    ASSERT_EQ(Overlaps(a, b), expected) << "case " << n;
+    ASSERT_EQ(Overlaps(b, a), OverlapsTurned(b, a)) << "case " << n;
+    const glm::vec3 gap = glm::abs(b.center - a.center) - glm::abs(a.halfExtents) - glm::abs(b.halfExtents);
+    touching += std::max(gap.x, std::max(gap.y, gap.z)) == 0.0f;
+  }
+  EXPECT_GT(touching, 100);  // the cases on the edge were there
+  // Far and not-finite values go the full way and agree with it.
+  const WorldBox far{{3.0e38f, 0, 0}, Level, Unit};
+  const WorldBox farOther{{-3.0e38f, 0, 0}, Level, Unit};
+  const WorldBox bad{{NaN, 0, 0}, Level, Unit};
+  const WorldBox huge{{0, 0, 0}, Level, {Infinity, 1, 1}};
+  for (const WorldBox& x : {far, farOther, bad, huge})
+    for (const WorldBox& y : {far, farOther, bad, huge, Cube({0, 0, 0})}) EXPECT_EQ(Overlaps(x, y), OverlapsTurned(x, y));
+}
+
 }  // namespace
 }  // namespace ml

@@ -4,11 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/screen_swipe_panel.h"
 #include "platform/ui/ui_widgets.h"
 #include "tests/platform/ui/ui_test_scene.h"
 
 namespace ml::test {
 namespace {
+
+// Pages the panel at "/C/Panel" to screen 2 in its next frame pass once armed.
+class PageInFramePass : public Behaviour {
+ public:
+  bool armed = false;
+  void OnFrame() override {
+    if (!armed) return;
+    armed = false;
+    Engine::Current().FindByPath("/C/Panel")->GetComponent<ScreenSwipePanel>()->GoToScreen(2);
+  }
+  static void Reflect(TypeBuilder<PageInFramePass>&) {}
+};
 
 std::string Vec(glm::vec2 v) { return "[" + Num(v.x) + "," + Num(v.y) + "]"; }
 
@@ -155,6 +168,23 @@ TEST_F(LayoutTest, LandscapeSetAndSafeInsets) {
     EXPECT_EQ(rectOf("Safe"), c.safe) << c.name;
     EXPECT_EQ(rectOf("Back"), glm::vec4(0, 0, c.width, c.height)) << c.name;
   }
+}
+
+TEST_F(LayoutTest, TheFramePassReadsTheLayoutOfAChangeMadeBetweenFrames) {
+  // The panel's width is changed by a plain field write, which moves nothing: the
+  // frame's first layout must still be made because the panel reads it.
+  TypeRegistry::Get().Add<PageInFramePass, Behaviour>("PageInFramePass");
+  const std::string panel = R"({"type": "ScreenSwipePanel", "screenCount": 3, "content": "Strip", "snapSeconds": 0})";
+  ASSERT_TRUE(LoadSceneText(
+      "[" +
+      CanvasObj("C", 0, true,
+                {Obj("Panel", {Rect(0, 0, 1280, 720), panel}, {Obj("Strip", {Rect(0, 0, 3840, 720)})})}) +
+      ", " + Obj("Pager", {R"({"type": "PageInFramePass"})"}) + "]"));
+  Frames(2);
+  Find("/C/Panel")->GetComponent<RectTransform>()->size.x = 640;
+  Find("/Pager")->GetComponent<PageInFramePass>()->armed = true;
+  Frames(1);
+  EXPECT_EQ(Find("/C/Panel/Strip")->LocalPosition().x, -640.0f);
 }
 
 }  // namespace
