@@ -21,13 +21,48 @@ void AddTriangleIndices(MeshData& m, uint32_t a, uint32_t b, uint32_t c) {
   m.indices.push_back(c);
 }
 
-// Steps along the curve about one unit apart: the distances of the cuts, both ends included.
+// Where a strip's quads meet along the curve: steps about one unit apart where it
+// bends, merged where it runs straight (on the level or an even grade) into quads up
+// to MaxRun long, so that a long straight costs a few triangles, not hundreds. No
+// step's point strays more than ChordTolerance from the chord that replaces it
+// (under the 1 cm that road paint floats above the road), and the direction turns
+// at most MaxTurnCos within a quad. Both ends included.
+constexpr float MaxRun = 8.0f;
+constexpr float ChordTolerance = 0.004f;
+const float MaxTurnCos = std::cos(glm::radians(1.0f));
+
+float DistanceToSegment(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b) {
+  const glm::vec3 ab = b - a;
+  const float lengthSquared = glm::dot(ab, ab);
+  const float t = lengthSquared > 0.0f ? std::clamp(glm::dot(p - a, ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+  return glm::length(p - (a + ab * t));
+}
+
 std::vector<float> Cuts(const SplineCurve& curve) {
   const float length = curve.Length();
-  std::vector<float> cuts;
-  if (!(length > 0.0f) || !std::isfinite(length)) return cuts;
-  const int steps = std::clamp(static_cast<int>(std::ceil(length)), 1, MaxSteps);
-  for (int i = 0; i <= steps; ++i) cuts.push_back(length * static_cast<float>(i) / static_cast<float>(steps));
+  std::vector<float> steps;
+  if (!(length > 0.0f) || !std::isfinite(length)) return steps;
+  const int count = std::clamp(static_cast<int>(std::ceil(length)), 1, MaxSteps);
+  for (int i = 0; i <= count; ++i) steps.push_back(length * static_cast<float>(i) / static_cast<float>(count));
+  std::vector<glm::vec3> points, tangents;
+  for (float d : steps) {
+    points.push_back(curve.PointAtDistance(d));
+    tangents.push_back(curve.TangentAtDistance(d));
+  }
+  std::vector<float> cuts{steps.front()};
+  size_t last = 0;
+  for (size_t j = 1; j + 1 < steps.size(); ++j) {
+    // Step j is left out when one quad from the last cut to step j + 1 still follows the curve.
+    const size_t next = j + 1;
+    bool merge = steps[next] - steps[last] <= MaxRun && glm::dot(tangents[last], tangents[next]) >= MaxTurnCos;
+    for (size_t k = last + 1; merge && k < next; ++k)
+      merge = DistanceToSegment(points[k], points[last], points[next]) <= ChordTolerance;
+    if (!merge) {
+      cuts.push_back(steps[j]);
+      last = j;
+    }
+  }
+  if (steps.size() > 1) cuts.push_back(steps.back());
   return cuts;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 namespace ml {
 
 // One quality level: what the renderer reads when it draws.
@@ -21,7 +23,18 @@ struct QualityLevel {
   // Small detail along the track (its sleepers) is drawn only this near (0: as far
   // as the rest); farther off it is under a pixel, yet most of the triangles.
   float detailDistance = 0.0f;
+  // The most screen pixels a CSS pixel gets in the browser at this level (0: the
+  // page's own cap): the UI's pixels cost a software renderer as much as the world's.
+  float maxPixelRatio = 0.0f;
+  // The fog thickens to end at drawDistance where it would end farther: nothing
+  // appears out of thin air at the draw distance.
+  bool fogAtDrawDistance = false;
 };
+
+// The fog a level draws, from a scene's `fog` (start, end in world units): none
+// (zero) where the level has fog off, and drawn in to end at the draw distance
+// where the level asks for it.
+glm::vec2 FogAtLevel(const QualityLevel& level, glm::vec2 fog);
 
 // The quality table (Low, Medium, High) and the level in use.
 class QualitySettings {

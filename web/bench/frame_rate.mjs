@@ -7,7 +7,7 @@
 // over a few seconds of the run are counted. tools/web-bench builds the site, serves
 // it and runs this pinned to two cores.
 //
-//   node web/bench/frame_rate.mjs [--ratios 2,3] [--quality 0,1,2] [--seconds 8] [--size 390x844] [--level 1]
+//   node web/bench/frame_rate.mjs [--ratios 2,3] [--quality -1,0,1,2 (-1: the game's own default)] [--seconds 8] [--size 390x844] [--level 1]
 //   MAINLINE_WEB_URL   the served site (default http://127.0.0.1:8765/)
 //   CHROMIUM           the browser (default: chromium on PATH)
 //
@@ -105,7 +105,8 @@ async function measure(ratio, quality) {
     });
     // Level 1 through the game's own scene, at the quality asked for, throttle held.
     await page.evaluate(([q, l]) => window.mainline.script([
-      { store: { LevelUnlocked: l } }, { set: { quality: true }, value: q }, { load: 'GamePlay' }]), [quality, level]);
+      { store: { LevelUnlocked: l } }, ...(q >= 0 ? [{ set: { quality: true }, value: q }] : []), { load: 'GamePlay' }]),
+      [quality, level]);
     await page.waitForFunction(
       () => window.mainline.read({ field: 'gameStarted', object: { type: 'GameManager' } }) === true, null,
       { timeout: 30000, polling: 100 });

@@ -313,6 +313,44 @@ await check('holding a touch on the throttle moves the train; a second finger le
   return `${moved.toFixed(1)} m; ${shot}`;
 });
 
+await check('drawn in software, the game starts at Low: the world on its own canvas under the see-through UI', async () => {
+  expect(await read(page, { quality: true }) === 0, 'the quality level is Low');
+  const sizes = () => page.evaluate(() => {
+    const ui = document.getElementById('canvas'), world = document.getElementById('world');
+    return { ui: [ui.width, ui.height], world: [world.width, world.height, world.clientWidth, world.clientHeight] };
+  });
+  const low = await sizes();
+  // Low: the UI at 1.5 pixels a CSS pixel, the world at half of one, stretched over the screen.
+  expect(low.ui[0] === Math.round(phone.width * 1.5) && low.ui[1] === Math.round(phone.height * 1.5),
+    `the UI canvas is ${low.ui.join('x')}`);
+  expect(low.world[0] === Math.round(phone.width * 0.5) && low.world[1] === Math.round(phone.height * 0.5) &&
+    low.world[2] === phone.width && low.world[3] === phone.height, `the world canvas is ${low.world.join('x')}`);
+  // Where the UI draws nothing the world shows: little of the page is black (an
+  // opaque UI canvas would hide the world behind its clear black).
+  const png = await page.screenshot({ path: path.join(outDir, 'world-under-ui.png') });
+  const black = await page.evaluate(async b64 => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + b64;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = image.width;
+    c.height = image.height;
+    const g = c.getContext('2d');
+    g.drawImage(image, 0, 0);
+    const data = g.getImageData(0, 0, c.width, c.height).data;
+    let dark = 0;
+    for (let i = 0; i < data.length; i += 4) if (data[i] + data[i + 1] + data[i + 2] < 12) ++dark;
+    return dark / (data.length / 4);
+  }, png.toString('base64'));
+  expect(black < 0.2, `${(black * 100).toFixed(0)}% of the page is black`);
+  // Medium: the UI at the page's cap of 2, the world at 0.7 of a CSS pixel.
+  await page.evaluate(() => window.mainline.script([{ set: { quality: true }, value: 1 }]));
+  await waitFor(page, w => document.getElementById('canvas').width === w * 2 &&
+    document.getElementById('world').width === Math.round(w * 0.7), phone.width, 3000, 'Medium resizes both canvases');
+  await page.evaluate(() => window.mainline.script([{ set: { quality: true }, value: 0 }]));
+  return `Low: UI ${low.ui.join('x')}, world ${low.world.slice(0, 2).join('x')}; ${(black * 100).toFixed(1)}% black`;
+});
+
 await check('touches on the canvas neither scroll, zoom nor select', async () => {
   await page.evaluate(() => {
     window.touchDefaults = [];
@@ -369,6 +407,8 @@ await check('a stored value survives a reload and closing the tab', async () => 
 
 await check('the canvas fills the screen in landscape and portrait', async () => {
   await waitScene(page, 'MainMenu');
+  // At Medium, the page's own cap of 2 pixels a CSS pixel (Low caps lower).
+  await page.evaluate(() => window.mainline.script([{ set: { quality: true }, value: 1 }]));
   for (const [name, size] of [['landscape', { width: phone.height, height: phone.width }], ['portrait', phone]]) {
     await page.setViewportSize(size);
     await waitFor(page, s => {

@@ -273,14 +273,15 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(const std::vector<unsigned char>& fontBytes) {
-  bool ok = lit.Build("lit", LitVertex, LitFragment);
+  bool ok = batch.Init();
+  fontToBake = fontBytes;
+  if (layers == Layers::Ui) return ok;
+  ok = lit.Build("lit", LitVertex, LitFragment) && ok;
   const std::string detailed = std::string("#version 300 es\n#define DETAIL 1\n") + SkyFragmentBody;
   const std::string plain = std::string("#version 300 es\n#define DETAIL 0\n") + SkyFragmentBody;
   ok = sky.Build("sky", SkyVertex, detailed.c_str()) && ok;
   ok = skyPlain.Build("plain sky", SkyVertex, plain.c_str()) && ok;
   ok = upscale.Build("upscale", UpscaleVertex, UpscaleFragment) && ok;
-  ok = batch.Init() && ok;
-  font.Build(fontBytes, 48.0f);
   litU.model = lit.Uniform("uModel");
   litU.viewProj = lit.Uniform("uViewProj");
   litU.normalMatrix = lit.Uniform("uNormalMatrix");
@@ -441,16 +442,42 @@ bool SceneRenderer::EnsureTarget(int width, int height) {
   return ok;
 }
 
+glm::ivec2 SceneRenderer::WorldSize(int width, int height, float renderScale, float worldScale) {
+  const float scale = std::clamp(renderScale * worldScale, 0.25f, 1.0f);
+  return {std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale))),
+          std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)))};
+}
+
 void SceneRenderer::Draw(Engine& engine, int width, int height) {
   drawCalls = 0;
   triangles = 0;
   ++frameCount;
   batch.LimitNewPrograms(newProgramsPerFrame);
+  // Baking the glyphs (and their halo) takes tens of milliseconds: a first frame
+  // that is to be shown soon goes without text.
+  if (!fontBaked && (newProgramsPerFrame < 0 || frameCount > 1)) {
+    font.Build(fontToBake, 48.0f);
+    fontToBake = {};
+    fontBaked = true;
+  }
   if (width <= 0 || height <= 0) return;
-  const float scale = std::clamp(engine.quality.Current().renderScale * worldScale, 0.25f, 1.0f);
-  const int w3 = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
-  const int h3 = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-  const bool offscreen = (w3 != width || h3 != height) && EnsureTarget(w3, h3);
+  if (layers == Layers::Ui) {
+    // Over the world's surface: what the UI leaves clear shows the world.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawUi(engine, width, height);
+    return;
+  }
+  const glm::ivec2 size3 = layers == Layers::World
+                               ? glm::ivec2(width, height)
+                               : WorldSize(width, height, engine.quality.Current().renderScale, worldScale);
+  const int w3 = size3.x, h3 = size3.y;
+  // Without a camera there is no world to draw smaller and scale up: the clear
+  // colour goes straight to the screen (and no program is compiled for it).
+  const bool world = probe.flatWorld || Camera::Main() != nullptr;
+  const bool offscreen = world && (w3 != width || h3 != height) && EnsureTarget(w3, h3);
 
   glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? targetFbo : 0);
   glViewport(0, 0, offscreen ? w3 : width, offscreen ? h3 : height);
@@ -479,7 +506,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
     ++drawCalls;
   }
   glViewport(0, 0, width, height);
-  DrawUi(engine, width, height);
+  if (layers == Layers::All) DrawUi(engine, width, height);
 
   // Meshes of paths that were not drawn this frame belong to objects that went
   // (unless the world was left out).
@@ -536,7 +563,7 @@ void SceneRenderer::DrawWorld(Engine& engine, int width, int height) {
   }
   fog.y = std::min(fog.y, camera->farClip);
   const QualityLevel& quality = engine.quality.Current();
-  if (!quality.fog) fog = glm::vec2(0.0f);
+  fog = FogAtLevel(quality, fog);
   if (!quality.skyDetail) {
     clouds.w = 0.0f;
     hills.w = 0.0f;

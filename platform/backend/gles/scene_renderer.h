@@ -47,20 +47,32 @@ class Model;
 // share of particles drawn. Without a camera only the UI is drawn, on a dark ground.
 class SceneRenderer {
  public:
-  SceneRenderer() = default;
+  // What a renderer draws: everything (one surface), or only the 3D world or only
+  // the UI, for a page that shows them on two canvases, one over the other.
+  enum class Layers { All, World, Ui };
+
+  explicit SceneRenderer(Layers layers = Layers::All) : layers(layers) {}
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Needs a current GL context. `fontBytes` is a TrueType file (empty: no text).
+  // Needs a current GL context. `fontBytes` is a TrueType file (empty: no text);
+  // its glyphs are baked by the first frame that draws text (see SetNewProgramsPerFrame).
+  // A UI-only renderer builds none of the world's programs.
   bool Init(const std::vector<unsigned char>& fontBytes);
-  // Draws into the bound default framebuffer of `width` x `height` pixels.
+  // Draws into the bound default framebuffer of `width` x `height` pixels. A
+  // world-only renderer draws at that size (its surface is already as small as
+  // the render scale asks; see WorldSize); a UI-only one clears to transparent.
   void Draw(Engine& engine, int width, int height);
+  // The world's pixels on a screen of `width` x `height` at the quality level in
+  // use and the world scale: what Draw renders the 3D part at.
+  static glm::ivec2 WorldSize(int width, int height, float renderScale, float worldScale);
   // At most this many of the UI's programs not drawn with before are brought in a
   // frame (-1, the default: all a frame needs). The window and the page set 1, so
   // their first frame compiles only what it cannot do without and is shown sooner;
-  // what waits (text, pictures) follows within the next frames. Screenshots and
-  // tests keep -1, so every frame they draw is whole.
+  // what waits (text, pictures) follows within the next frames; the font's glyphs
+  // are baked for the second frame. Screenshots and tests keep -1, so every frame
+  // they draw is whole.
   void SetNewProgramsPerFrame(int count) { newProgramsPerFrame = count; }
   // The 3D world's resolution as a share of the screen's, before the quality
   // level's render scale (1, the default: full). The page draws the world at one
@@ -119,6 +131,8 @@ class SceneRenderer {
   GLint upscaleScene = -1;
   QuadBatch batch;
   FontAtlas font;
+  std::vector<unsigned char> fontToBake;  // until the atlas is built
+  bool fontBaked = false;
   SpriteAtlas sprites;
   GLuint skyVao = 0;
   struct {
@@ -152,6 +166,7 @@ class SceneRenderer {
   int targetWidth = 0, targetHeight = 0;
   uint64_t frameCount = 0;
   int newProgramsPerFrame = -1;
+  Layers layers = Layers::All;
   float worldScale = 1.0f;
   int drawCalls = 0;
   long long triangles = 0;

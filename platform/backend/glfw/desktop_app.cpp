@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,8 +46,11 @@ std::vector<unsigned char> ReadFontBytes(const Engine& engine) {
   candidates.push_back(MAINLINE_DESKTOP_FONT);
 #endif
   for (const std::string& path : candidates) {
-    std::ifstream in(path, std::ios::binary);
-    if (in) return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) continue;
+    std::vector<unsigned char> bytes(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    if (in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return bytes;
   }
   Log::Warning("renderer: no font file found (looked for fonts/DejaVuSans.ttf); text is not drawn");
   return {};
@@ -219,8 +221,22 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   if (options.height > 0) height = options.height;
   GLFWmonitor* monitor = options.fullscreen ? glfwGetPrimaryMonitor() : nullptr;
   const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
-  GLFWwindow* window = mode ? glfwCreateWindow(mode->width, mode->height, "Mainline", monitor, nullptr)
-                            : glfwCreateWindow(width, height, "Mainline", nullptr, nullptr);
+  auto createWindow = [&] {
+    return mode ? glfwCreateWindow(mode->width, mode->height, "Mainline", monitor, nullptr)
+                : glfwCreateWindow(width, height, "Mainline", nullptr, nullptr);
+  };
+  // The context through EGL first: choosing a GLX configuration asks the X server's
+  // long list attribute by attribute, tens of milliseconds before the first frame.
+  // Where EGL is missing or refuses, the platform's own API (GLX) as before.
+  glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+  GLFWerrorfun reportErrors = glfwSetErrorCallback(nullptr);
+  GLFWwindow* window = createWindow();
+  glfwSetErrorCallback(reportErrors);
+  if (!window) {
+    Log::Info("window: no EGL context; trying the native one");
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
+    window = createWindow();
+  }
   if (!window) {
     Log::Error("window: could not open an OpenGL ES 3.0 window");
     glfwTerminate();

@@ -1,7 +1,9 @@
 // Mainline. Copyright the Mainline developers.
 // Licensed under the MIT licence; see LICENSE.
-// The game in the page: a WebGL 2 context on "#canvas" drawn by the desktop's
-// renderer, one engine frame per animation frame, touches (and a mouse) as the UI's
+// The game in the page: the desktop's renderer on two WebGL 2 canvases, the 3D world
+// on "#world" (as few pixels as the quality level asks; the page stretches it over
+// the screen, which costs a software renderer far less than stretching it in GL)
+// and the UI on "#canvas" over it, one engine frame per animation frame, touches (and a mouse) as the UI's
 // pointers, the page's visibility as the game's, the store copied to the browser's
 // storage after every write, and OpenAL sound started by the first tap.
 #include "platform/backend/web/web_app.h"
@@ -35,6 +37,7 @@ namespace ml {
 namespace {
 
 const char* const CanvasTarget = "#canvas";
+const char* const WorldCanvasTarget = "#world";
 // A frame that took longer (a stall, a tab that was hidden) counts as this long, so
 // timers and physics do not jump.
 constexpr float MaxFrameSeconds = 0.1f;
@@ -52,7 +55,11 @@ constexpr int MaxSpeed = 10;
 struct WebGame {
   Engine* engine = nullptr;
   WebOptions options;
-  std::unique_ptr<SceneRenderer> renderer;
+  std::unique_ptr<SceneRenderer> renderer;  // the UI on "#canvas" (everything without "#world")
+  std::unique_ptr<SceneRenderer> world;     // the world on "#world"
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE uiContext = 0, worldContext = 0;
+  float worldScale = 1.0f;  // world pixels per canvas pixel, before the render scale
+  glm::ivec2 worldSize{0, 0};
   std::unique_ptr<WebPointerInput> input;
   std::function<void(Engine&)> draw;  // the renderer, as the engine's draw call
   double lastFrameMs = -1.0;
@@ -86,7 +93,10 @@ std::vector<unsigned char> ReadFontBytes(const Engine& engine) {
 void FitCanvas(WebGame& game) {
   double cssW = 0.0, cssH = 0.0;
   emscripten_get_element_css_size(CanvasTarget, &cssW, &cssH);
-  const double cap = game.options.maxPixelRatio > 0.0 ? game.options.maxPixelRatio : MaxPixelRatio;
+  const float levelCap = game.engine->quality.Current().maxPixelRatio;
+  const double cap = game.options.maxPixelRatio > 0.0 ? game.options.maxPixelRatio
+                     : levelCap > 0.0f                 ? std::min<double>(levelCap, MaxPixelRatio)
+                                                       : MaxPixelRatio;
   const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, cap);
   const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
   const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
@@ -101,7 +111,8 @@ void FitCanvas(WebGame& game) {
   game.engine->screenWidth = w;
   game.engine->screenHeight = h;
   const double world = game.options.worldPixelRatio > 0.0 ? game.options.worldPixelRatio : MaxWorldPixelRatio;
-  if (game.renderer) game.renderer->SetWorldScale(static_cast<float>(std::min(1.0, world / ratio)));
+  game.worldScale = static_cast<float>(std::min(1.0, world / ratio));
+  if (game.renderer) game.renderer->SetWorldScale(game.worldScale);
   // A turn changes the insets with the size; reading the page's style is not free,
   // so otherwise only about twice a second.
   if (resized || ++game.framesSinceInsets >= 30) {
@@ -164,6 +175,38 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* da
   return EM_FALSE;
 }
 
+WebGame& TheGame();
+
+// The world's canvas at the size the quality level in use asks for, then both drawn.
+void DrawFrame(Engine& engine) {
+  WebGame& game = TheGame();
+  if (game.world) {
+    const glm::ivec2 size =
+        SceneRenderer::WorldSize(game.width, game.height, engine.quality.Current().renderScale, game.worldScale);
+    if (size != game.worldSize) {
+      emscripten_set_canvas_element_size(WorldCanvasTarget, size.x, size.y);
+      game.worldSize = size;
+    }
+    emscripten_webgl_make_context_current(game.worldContext);
+    game.world->Draw(engine, size.x, size.y);
+    emscripten_webgl_make_context_current(game.uiContext);
+  }
+  game.renderer->Draw(engine, game.width, game.height);
+}
+
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE CreateContext(const char* target, bool forUi) {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  // The UI's canvas is see-through where it draws nothing (premultiplied, as it blends).
+  attributes.alpha = forUi ? EM_TRUE : EM_FALSE;
+  attributes.premultipliedAlpha = EM_TRUE;
+  attributes.depth = forUi ? EM_FALSE : EM_TRUE;
+  attributes.antialias = EM_FALSE;  // as on the desktop: multisampling costs much on weak GPUs
+  return emscripten_webgl_create_context(target, &attributes);
+}
+
 EM_BOOL OnContextLost(int, const void*, void*) {
   Log::Error("renderer: the WebGL context was lost");
   ml_web_message("The graphics stopped working. Reload the page to play on.");
@@ -223,14 +266,9 @@ WebGame& TheGame() {
 bool LoadUiFontMetrics(const Engine& engine, FontMetrics& metrics) { return metrics.Load(ReadFontBytes(engine)); }
 
 bool StartWeb(Engine& engine, const WebOptions& options) {
-  EmscriptenWebGLContextAttributes attributes;
-  emscripten_webgl_init_context_attributes(&attributes);
-  attributes.majorVersion = 2;
-  attributes.minorVersion = 0;
-  attributes.alpha = EM_FALSE;
-  attributes.depth = EM_TRUE;
-  attributes.antialias = EM_FALSE;  // as on the desktop: multisampling costs much on weak GPUs
-  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(CanvasTarget, &attributes);
+  // The world's canvas first (a page without one draws everything on "#canvas").
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE worldContext = CreateContext(WorldCanvasTarget, false);
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = CreateContext(CanvasTarget, worldContext > 0);
   if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
     Log::Error("web: this browser has no WebGL 2 on \"#canvas\"");
     ml_web_message("This browser cannot draw the game (it needs WebGL 2).");
@@ -241,15 +279,31 @@ bool StartWeb(Engine& engine, const WebOptions& options) {
   game.engine = &engine;
   game.options = options;
   game.options.speed = std::clamp(options.speed, 1, MaxSpeed);
-  game.renderer = std::make_unique<SceneRenderer>();
-  if (!game.renderer->Init(ReadFontBytes(engine))) Log::Error("renderer: some shaders did not build; parts are not drawn");
+  const std::vector<unsigned char> fontBytes = ReadFontBytes(engine);
+  bool built = true;
+  if (worldContext > 0 && emscripten_webgl_make_context_current(worldContext) == EMSCRIPTEN_RESULT_SUCCESS) {
+    game.worldContext = worldContext;
+    game.world = std::make_unique<SceneRenderer>(SceneRenderer::Layers::World);
+    built = game.world->Init(fontBytes);
+    game.world->SetNewProgramsPerFrame(1);
+    emscripten_webgl_make_context_current(context);
+  } else {
+    Log::Warning("web: no WebGL 2 on \"#world\"; the world is drawn with the UI on \"#canvas\"");
+  }
+  game.uiContext = context;
+  game.renderer = std::make_unique<SceneRenderer>(game.world ? SceneRenderer::Layers::Ui : SceneRenderer::Layers::All);
+  built = game.renderer->Init(fontBytes) && built;
+  if (!built) Log::Error("renderer: some shaders did not build; parts are not drawn");
   // The first frame is shown before every program is compiled.
   game.renderer->SetNewProgramsPerFrame(1);
   game.input = std::make_unique<WebPointerInput>(engine);
-  game.draw = [](Engine& e) {
-    WebGame& g = TheGame();
-    g.renderer->Draw(e, g.width, g.height);
-  };
+  game.draw = DrawFrame;
+  // Drawn on the CPU, the game starts at the lowest quality level (the settings
+  // screen still offers the others); a GPU keeps the game's own default.
+  if (ml_web_software_renderer()) {
+    engine.quality.SetLevel(0);
+    Log::Info("web: a software renderer draws the page; quality \"" + engine.quality.Current().name + "\"");
+  }
 
   if (AudioSystem* audio = engine.Service<AudioSystem>()) {
     // The browser holds the sound suspended until the first tap (the page resumes it).
@@ -273,6 +327,7 @@ bool StartWeb(Engine& engine, const WebOptions& options) {
   emscripten_set_mouseleave_callback(CanvasTarget, &game, EM_FALSE, OnMouse);
   emscripten_set_visibilitychange_callback(&game, EM_FALSE, OnVisibility);
   emscripten_set_webglcontextlost_callback(CanvasTarget, &game, EM_FALSE, OnContextLost);
+  if (game.world) emscripten_set_webglcontextlost_callback(WorldCanvasTarget, &game, EM_FALSE, OnContextLost);
 
   FitCanvas(game);
   char ratioText[32];
@@ -292,7 +347,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ml_web_frame_stats() {
   const ml::WebGame& game = ml::TheGame();
   const struct mallinfo heap = mallinfo();
   const unsigned inUse = static_cast<unsigned>(heap.uordblks) + static_cast<unsigned>(heap.hblkhd);
-  std::snprintf(text, sizeof text, "%d %lld %d %d %u", game.renderer ? game.renderer->DrawCalls() : 0,
-                game.renderer ? game.renderer->Triangles() : 0LL, game.width, game.height, inUse);
+  int draws = 0;
+  long long triangles = 0;
+  for (const ml::SceneRenderer* r : {game.world.get(), game.renderer.get()}) {
+    if (!r) continue;
+    draws += r->DrawCalls();
+    triangles += r->Triangles();
+  }
+  std::snprintf(text, sizeof text, "%d %lld %d %d %u", draws, triangles, game.width, game.height, inUse);
   return text;
 }

@@ -33,6 +33,16 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // 1 when the current WebGL context draws on the CPU (a software renderer, as in a
+  // browser without a usable GPU), as far as the browser tells.
+  ml_web_software_renderer: function() {
+    var gl = typeof GLctx !== 'undefined' ? GLctx : null;
+    if (!gl) return 0;
+    var info = gl.getExtension('WEBGL_debug_renderer_info');
+    var name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '');
+    return /swiftshader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
+  },
+
   ml_web_can_vibrate: function() {
     return typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function' ? 1 : 0;
   },

@@ -22,6 +22,8 @@ void ml_web_first_frame();
 // Whether the browser can vibrate the device (the Vibration API), and a vibration
 // of `milliseconds`; the page records each call as `mainline.vibrations` for tests.
 int ml_web_can_vibrate();
+// 1 when the current WebGL context is drawn by a software renderer.
+int ml_web_software_renderer();
 void ml_web_vibrate(int milliseconds);
 // Shows a message over the canvas (no WebGL 2, the game ended).
 void ml_web_message(const char* text);

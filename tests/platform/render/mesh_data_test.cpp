@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <algorithm>
 
 #include "platform/path/spline_curve.h"
 #include "platform/render/mesh_data.h"
@@ -117,6 +119,37 @@ TEST(MeshData, PathMeshesFollowTheCurveAndSkipEmptyOnes) {
   BuildRoad(SplineCurve({{1, 2, 3}}), 4.0f, glm::vec4(1.0f), 0.1f, glm::vec4(1.0f), 0.0f, none);
   BuildTrack(SplineCurve(), TrackStyle(), none);
   EXPECT_TRUE(none.vertices.empty());
+}
+
+TEST(MeshData, StripsMergeStraightRunsAndFollowBendsClosely) {
+  // Straight, level or on an even grade: quads of up to 8 units, not one a unit.
+  const SplineCurve level({{0, 0, 0}, {0, 0, 100}, {0, 0, 200}}), grade({{0, 0, 0}, {0, 10, 200}});
+  for (const SplineCurve* straight : {&level, &grade}) {
+    MeshData road;
+    BuildRoad(*straight, 4.0f, glm::vec4(1.0f), 0.0f, glm::vec4(1.0f), 0.0f, road);
+    const size_t quads = road.indices.size() / 6;
+    EXPECT_GE(quads, 25u);
+    EXPECT_LE(quads, 27u);
+  }
+  // Round a bend the strip's long edges stay within 2 cm of where they belong,
+  // 2 units either side of the curve, midway between cuts as at them (a quad of 8
+  // units round this bend would stray 40 cm).
+  const SplineCurve bend({{0, 0, 0}, {0, 0, 20}, {20, 0, 40}, {20, 0, 120}});
+  MeshData road;
+  BuildRoad(bend, 4.0f, glm::vec4(1.0f), 0.0f, glm::vec4(1.0f), 0.0f, road);
+  ASSERT_EQ(road.vertices.size() % 4, 0u);
+  float worst = 0.0f;
+  for (size_t q = 0; q < road.vertices.size(); q += 4) {
+    for (const auto& [from, to] : {std::pair<size_t, size_t>{0, 3}, {1, 2}}) {
+      const glm::vec3 mid = (road.vertices[q + from].position + road.vertices[q + to].position) * 0.5f;
+      const glm::vec3 onCurve = bend.PointAtDistance(bend.DistanceOfClosestPoint(mid));
+      worst = std::max(worst, std::abs(glm::length(mid - onCurve) - 2.0f));
+    }
+  }
+  EXPECT_LT(worst, 0.02f);
+  // Fewer quads than one a unit, more than the straight part alone would need.
+  EXPECT_LT(static_cast<float>(road.indices.size() / 6), bend.Length() * 0.8f);
+  EXPECT_GT(road.indices.size() / 6, static_cast<size_t>(bend.Length()) / 8 + 10);
 }
 
 TEST(MeshData, FrameAlongAVerticalTangentStaysUsable) {
