@@ -276,8 +276,13 @@ def throttle():
         comp("DriveGauge", speedText=f"{t}/Speed", topText=f"{t}/Top", knob=f"{t}/Lever/Knob",
              released=[0, 62], full=[0, -62])],
         children=[
-            label("Speed", "0", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(240, 66), hit=False), 56, INK),
-            label("Top", "TOP 0", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 88), size=(240, 34), hit=False), 24, INK_DIM),
+            # Upright, a little way down the region: at a station stop the name board hangs just
+            # above where the readout would otherwise stand.
+            label("Speed", "0", turn(rect((0.5, 0), pivot=(0.5, 0), pos=(0, 110), size=(240, 66), hit=False),
+                                     rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(240, 66), hit=False)), 56, INK),
+            label("Top", "TOP 0", turn(rect((0.5, 0), pivot=(0.5, 0), pos=(0, 174), size=(240, 34), hit=False),
+                                       rect((0.5, 0), pivot=(0.5, 0), pos=(0, 88), size=(240, 34), hit=False)), 24,
+                  INK_DIM),
             obj("Lever", components=[rect((0.5, 0.55), size=(40, 180), hit=False), image("#0b1226a0", "ui/panel")],
                 children=[picture("Knob", "ui/button_round", rect((0.5, 0.5), pos=(0, 62), size=(92, 44), hit=False),
                                   ACCENT)]),
@@ -389,11 +394,11 @@ def stop_bar():
 
 
 def stop_ring():
-    # Just above the throttle and the train upright; turned, just left of the train and
-    # under the rider talk band, clear of a right-hand platform's fare. Shown only while the train is held at a stopper.
+    # Just above the throttle and the train upright; turned, left of the train, clear of the
+    # station's name board ahead, under the rider talk band, clear of a right-hand platform's fare. Shown only while the train is held at a stopper.
     ring = f"{HUD}/StopRing"
     r = turn(rect((0.5, 0.5), pivot=(0.5, 1), pos=(0, -30), size=(180, 180), hit=False),
-             rect((0.5, THROTTLE_LANDSCAPE[1]), pivot=(1, 0), pos=(-90, 10), size=(160, 160), hit=False))
+             rect((0.5, THROTTLE_LANDSCAPE[1]), pivot=(1, 0), pos=(-150, 10), size=(160, 160), hit=False))
     return obj("StopRing", comment="The stopper's hold counting down: the ring empties over the 6 s stop.",
                components=[r, comp("StopHoldRing", plate=f"{ring}/Plate", ring=f"{ring}/Plate/Ring",
                                    seconds=f"{ring}/Plate/Seconds")], children=[
