@@ -301,8 +301,12 @@ void Engine::ProcessDestruction() {
 void Engine::Compact() {
   if (!removedSomething) return;
   removedSomething = false;
-  objects.erase(std::remove_if(objects.begin(), objects.end(), [](const auto& o) { return o->destroyed; }),
-                objects.end());
+  // Objects join at the end with a rising scene order and leave in place, so the
+  // list stays sorted by it and nothing before `compactFrom` went.
+  const auto from = std::lower_bound(objects.begin(), objects.end(), compactFrom,
+                                     [](const auto& o, uint64_t order) { return o->sceneOrder < order; });
+  compactFrom = UINT64_MAX;
+  objects.erase(std::remove_if(from, objects.end(), [](const auto& o) { return o->destroyed; }), objects.end());
 }
 
 void Engine::DestroyNow(SceneObject* object) {
@@ -321,6 +325,7 @@ void Engine::DestroyNow(SceneObject* object) {
   }
   for (SceneObject* o : order) {
     o->destroyed = true;
+    compactFrom = std::min(compactFrom, o->sceneOrder);
     for (size_t i = 0; i < o->components.size(); ++i) {
       Component* c = o->components[i].get();
       // A component already queued by Destroy(component) goes with its object: its

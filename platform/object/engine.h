@@ -2,6 +2,7 @@
 // Licensed under the MIT licence; see LICENSE.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -240,6 +241,9 @@ class Engine {
   std::unique_ptr<PendingAsync> pendingAsync;
   bool inStep = false;
   bool removedSomething = false;  // objects or components went since the last compaction
+  // The lowest scene order among the objects that went: the list is in scene order,
+  // so compaction starts there (what went is mostly what came last).
+  uint64_t compactFrom = UINT64_MAX;
   bool holdCompaction = false;    // a whole scene is going: the list is compacted once, after
 };
 

@@ -218,5 +218,42 @@ TEST_F(DestroyTest, ReferencesStayAbsentAfterTheirSlotIsReused) {
   }
 }
 
+TEST_F(DestroyTest, TheObjectListKeepsTheRestInOrderWhateverTheAgeOfWhatGoes) {
+  struct Case {
+    const char* name;
+    std::function<void(Engine&, SceneObject* const* o)> act;  // o: A, B, C, D, E by age
+    Strings left;
+  };
+  const std::vector<Case> cases = {
+      {"the newest", [](Engine& e, SceneObject* const* o) { e.Destroy(o[4]); }, {"A", "B", "C", "D"}},
+      {"the oldest and the newest", [](Engine& e, SceneObject* const* o) {
+         e.Destroy(o[0]);
+         e.Destroy(o[4]);
+       }, {"B", "C", "D"}},
+      {"a new parent takes an old child with it", [](Engine& e, SceneObject* const* o) {
+         o[1]->SetParent(o[3]);
+         e.Destroy(o[3]);
+       }, {"A", "C", "E"}},
+      {"only a component", [](Engine& e, SceneObject* const* o) { e.Destroy(o[2]->GetComponent<DoomProbe>()); },
+       {"A", "B", "C", "D", "E"}},
+      {"at once, outside a frame", [](Engine& e, SceneObject* const* o) { e.DestroyImmediate(o[2]); },
+       {"A", "B", "D", "E"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(LoadSceneText("[]"));
+    SceneObject* o[] = {Make("A"), Make("B"), Make("C"), Make("D"), Make("E")};
+    engine->Step(1.0f / 60);
+    c.act(*engine, o);
+    engine->Step(1.0f / 60);
+    Strings left;
+    for (const auto& kept : engine->Objects()) {
+      EXPECT_FALSE(kept->IsDestroyed()) << kept->name;
+      left.push_back(kept->name);
+    }
+    EXPECT_EQ(left, c.left);
+  }
+}
+
 }  // namespace
 }  // namespace ml
