@@ -91,6 +91,24 @@ class SceneObject : public Object {
   void SetPosition(const glm::vec3& world);
   glm::quat Rotation() const;
   void SetRotation(const glm::quat& world);
+  // SetPosition and SetRotation at once, one move; `rotation` of unit length.
+  void SetPose(const glm::vec3& position, const glm::quat& rotation) {
+    if (parent) {
+      SetPosition(position);
+      SetRotation(rotation);
+      return;
+    }
+    local.position = position;
+    local.rotation = rotation;
+    Moved();
+  }
+  // A root's pose (local = world) to overwrite in place, with the move marked: for a
+  // service placing many objects a frame, so that its results go straight to them.
+  // The rotation written must be of unit length.
+  Transform& RootPoseToWrite() {
+    Moved();
+    return local;
+  }
   glm::vec3 EulerAngles() const;
   void SetEulerAngles(const glm::vec3& worldDegrees);
   glm::vec3 LossyScale() const;

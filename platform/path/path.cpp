@@ -67,6 +67,7 @@ const SplineCurve& Path::Curve() {
     builtFrom = std::move(now);
     builtClosed = closed;
     built = true;
+    tableBuilt = false;
   }
   return curve;
 }
@@ -81,11 +82,23 @@ uint64_t Path::PoseStamp() const {
 
 const SplineCurve& Path::CurveForPass(uint64_t pass) {
   if (!OwnerPtr() || pass == 0) return Curve();
-  const uint64_t stamp = PoseStamp();
-  if (built && pass == checkedPass && stamp == checkedStamp) return curve;
+  if (built && pass == checkedPass) return curve;
   checkedPass = pass;
+  const uint64_t stamp = PoseStamp();
+  if (built && stamp == checkedStamp) return curve;
   checkedStamp = stamp;
   return Curve();
+}
+
+const PlacementTable& Path::Table() { return TableForPass(0); }
+
+const PlacementTable& Path::RefreshTable(uint64_t pass) {
+  const SplineCurve& now = CurveForPass(pass);
+  if (!tableBuilt) {
+    table = PlacementTable(now);
+    tableBuilt = true;
+  }
+  return table;
 }
 
 void Path::OnCreate() {
@@ -175,7 +188,7 @@ void PathFollower::SetPath(Path* newPath) {
   hasRunningSpeed = true;
   TweenEngine* tweens = Engine::HasCurrent() ? Engine::Current().Service<TweenEngine>() : nullptr;
   tweenSequence = tweens ? tweens->NextSequence() : 0;
-  Place(newPath->Curve());
+  Place(newPath->Table());
 }
 
 bool PathFollower::SetPathByName(const std::string& name) {
@@ -219,8 +232,7 @@ bool PathFollower::Moving() const {
   return p->Length() >= MinLength;
 }
 
-void PathFollower::ResolveStartPath() {
-  if (!pendingStartPath) return;
+void PathFollower::ResolvePendingStartPath() {
   pendingStartPath = false;
   SetPathByName(startPath);
 }
@@ -228,11 +240,11 @@ void PathFollower::ResolveStartPath() {
 void PathFollower::Advance(float deltaSeconds, uint64_t pass) {
   Path* p = path.Get();
   if (!p || finished) return;
-  const SplineCurve& curve = p->CurveForPass(pass);
-  const float length = curve.Length();
+  const PlacementTable& table = p->TableForPass(pass);
+  const float length = table.Length();
   if (length < MinLength) {
     distance = 0.0f;
-    Place(curve);
+    Place(table);
     return;
   }
   // The path may have shrunk since the last frame.
@@ -267,31 +279,34 @@ void PathFollower::Advance(float deltaSeconds, uint64_t pass) {
       remaining = std::fmod(remaining, length);
     }
   }
-  Place(curve);
+  Place(table);
 }
 
-void PlaceOnCurve(SceneObject& object, const SplineCurve& curve, float distance, float heightOffset, float direction,
-                  bool orient) {
-  PlaceAt(object, curve.PointAtDistance(distance), orient ? curve.TangentAtDistance(distance) : glm::vec3(0.0f),
-          heightOffset, direction, orient);
-}
-
-void PlaceAt(SceneObject& object, const glm::vec3& point, const glm::vec3& tangent, float heightOffset, float direction,
-             bool orient) {
-  object.SetPosition(point + glm::vec3(0.0f, heightOffset, 0.0f));
-  if (!orient) return;
-  const glm::vec3 forward = tangent * direction;
-  if (glm::dot(forward, forward) < 1e-12f) return;
-  glm::vec3 up(0.0f, 1.0f, 0.0f);
-  if (std::abs(glm::dot(glm::normalize(forward), up)) > 0.9999f) up = glm::vec3(0.0f, 0.0f, 1.0f);
-  // quatLookAtLH turns +z to `forward`.
-  object.SetRotation(glm::quatLookAtLH(glm::normalize(forward), up));
-}
-
-void PathFollower::Place(const SplineCurve& curve) {
-  glm::vec3 point, tangent;
-  curve.Sample(distance, cursor, point, tangent);
-  PlaceAt(Owner(), point, tangent, heightOffset, static_cast<float>(direction), orientToPath);
+void PlaceOnTable(SceneObject& object, const PlacementTable& table, float distance, uint32_t& cursor,
+                  float heightOffset, bool backwards, bool orient) {
+  if (!object.Parent()) {
+    // Straight into the transform: no copies through temporaries on the way.
+    Transform& pose = object.RootPoseToWrite();
+    if (!orient) {
+      pose.position = table.PointAt(distance, cursor);
+    } else {
+      table.At(distance, cursor, pose.position, pose.rotation);
+      if (backwards) pose.rotation = TurnedBack(pose.rotation);
+    }
+    pose.position.y += heightOffset;
+    return;
+  }
+  glm::vec3 point;
+  if (!orient) {
+    point = table.PointAt(distance, cursor);
+    point.y += heightOffset;
+    object.SetPosition(point);
+    return;
+  }
+  glm::quat turn;
+  table.At(distance, cursor, point, turn);
+  point.y += heightOffset;
+  object.SetPose(point, backwards ? TurnedBack(turn) : turn);
 }
 
 void PathFollower::OnCreate() {

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/object/component.h"
+#include "platform/path/placement_table.h"
 #include "platform/path/spline_curve.h"
 
 namespace ml {
@@ -32,9 +33,17 @@ class Path : public Component {
   // The curve in world space; rebuilt when the object, its parents or its point
   // children have moved since the last call.
   const SplineCurve& Curve();
-  // The same within one pass of the path service: the points are compared once a pass,
-  // and again only when the object, a parent or a point child has moved since.
+  // The same within one pass of the path service: the points are looked at once a
+  // pass, by the first follower on the path (a move of the path during the pass shows
+  // from the next one).
   const SplineCurve& CurveForPass(uint64_t pass);
+  // The followers' placement table of Curve() (or of CurveForPass), made the first
+  // time it is asked for after the curve changed.
+  const PlacementTable& Table();
+  const PlacementTable& TableForPass(uint64_t pass) {
+    if (pass != 0 && pass == checkedPass && tableBuilt) return table;
+    return RefreshTable(pass);
+  }
   // World units.
   float Length() { return Curve().Length(); }
 
@@ -44,9 +53,12 @@ class Path : public Component {
 
  private:
   std::vector<glm::vec3> WorldControlPoints() const;
+  const PlacementTable& RefreshTable(uint64_t pass);
 
   SplineCurve curve;
+  PlacementTable table;
   bool built = false;
+  bool tableBuilt = false;  // `table` is made from `curve` as it is
   bool builtClosed = false;
   std::vector<glm::vec3> builtFrom;  // the world control points `curve` was made from
   uint64_t checkedPass = 0;
@@ -64,14 +76,13 @@ class PathRegistry {
   static void Remove(Path& path);
 };
 
+// Puts `object` at `distance` along `table`'s curve, lifted by `heightOffset` along
+// world up, and when `orient` turns its +z along the curve (back along it when
+// `backwards`). `cursor` is the caller's place in the table from the last call.
+void PlaceOnTable(SceneObject& object, const PlacementTable& table, float distance, uint32_t& cursor,
+                  float heightOffset, bool backwards, bool orient);
+
 // Scene data gives a loop mode as "none", "loop" or "pingPong" (or 0, 1, 2).
-// Puts `object` at `distance` along `curve`, lifted by `heightOffset`, and when
-// `orient` turns its +z along the curve (reversed for a negative `direction`).
-void PlaceOnCurve(SceneObject& object, const SplineCurve& curve, float distance, float heightOffset, float direction,
-                  bool orient);
-// The same from a point and direction the curve gave for that distance.
-void PlaceAt(SceneObject& object, const glm::vec3& point, const glm::vec3& tangent, float heightOffset, float direction,
-             bool orient);
 
 enum class LoopMode { None = 0, Loop = 1, PingPong = 2 };
 bool LoadValue(const DataValue& v, LoopMode& out, LoadContext& ctx);
@@ -119,7 +130,9 @@ class PathFollower : public Component {
 
   // Called by the path service each frame: a `startPath` that was not registered yet
   // at creation is looked up once more (and logged when still missing).
-  void ResolveStartPath();
+  void ResolveStartPath() {
+    if (pendingStartPath) ResolvePendingStartPath();
+  }
   // Called by the path service each frame it is not halted (`pass` numbers the
   // service's passes; 0 checks the path in full).
   void Advance(float deltaSeconds, uint64_t pass = 0);
@@ -131,8 +144,11 @@ class PathFollower : public Component {
   int32_t registrySlot = -1;  // place on the path service's list, kept by the list
 
  private:
-  void Place(const SplineCurve& curve);
+  void Place(const PlacementTable& table) {
+    PlaceOnTable(Owner(), table, distance, cursor, heightOffset, direction < 0, orientToPath);
+  }
   void SetPathByNameFromData(const std::string& name) { SetPathByName(name); }
+  void ResolvePendingStartPath();
 
   Ref<Path> path;
   float currentSpeed = 0.0f;
@@ -143,7 +159,7 @@ class PathFollower : public Component {
   bool finished = false;  // at the end of a one-way pass
   bool pendingStartPath = false;
   uint64_t tweenSequence = 0;
-  size_t cursor = 0;  // the curve's table entry of the last placing
+  uint32_t cursor = 0;  // the placement table's piece of the last placing
 };
 
 }  // namespace ml

@@ -27,7 +27,7 @@ void PathSystem::Advance(Engine& engine) {
   }
   followers.Squeeze();
   for (const Ref<PathTrailer>& ref : trailers)
-    if (PathTrailer* t = ref.Get(); t && t->IsActiveAndEnabled()) t->Follow();
+    if (PathTrailer* t = ref.Get(); t && t->IsActiveAndEnabled()) t->Follow(pass);
   trailers.erase(std::remove_if(trailers.begin(), trailers.end(), [](const auto& r) { return !r; }), trailers.end());
 }
 

@@ -11,14 +11,14 @@
 
 namespace ml {
 
-void PathTrailer::Follow() {
+void PathTrailer::Follow(uint64_t pass) {
   PathFollower* lead = leader.Get();
   Path* path = lead ? lead->CurrentPath() : nullptr;
   if (!path) return;
-  const SplineCurve& curve = path->Curve();
   // Behind the leader, but never before the path's start: at the start the cars
   // bunch up rather than leave the track.
-  PlaceOnCurve(Owner(), curve, std::max(0.0f, lead->Distance() - gap), heightOffset, 1.0f, true);
+  PlaceOnTable(Owner(), path->TableForPass(pass), std::max(0.0f, lead->Distance() - gap), cursor, heightOffset,
+               false, true);
 }
 
 void PathTrailer::OnActivate() {

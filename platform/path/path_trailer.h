@@ -2,6 +2,8 @@
 // Licensed under the MIT licence; see LICENSE.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/object/component.h"
 
 namespace ml {
@@ -20,11 +22,15 @@ class PathTrailer : public Component {
   float gap = 10.0f;           // path units behind the leader
   float heightOffset = 0.0f;   // along world up
 
-  // Places the object from the leader's distance along its path.
-  void Follow();
+  // Places the object from the leader's distance along its path (`pass` numbers the
+  // path service's passes; 0 looks at the path in full).
+  void Follow(uint64_t pass = 0);
   void OnActivate() override;
   void OnDeactivate() override;
   static void Reflect(TypeBuilder<PathTrailer>& b);
+
+ private:
+  uint32_t cursor = 0;  // the placement table's piece of the last placing
 };
 
 }  // namespace ml

@@ -126,37 +126,41 @@ glm::vec3 SplineCurve::TangentAtDistance(float d) const {
   return TangentAt(span, u);
 }
 
-void SplineCurve::Sample(float d, std::size_t& cursor, glm::vec3& point, glm::vec3& tangent) const {
+void SplineCurve::FrameInSpan(std::size_t span, float d, glm::vec3& point, glm::vec3& tangent, glm::vec3& bend) const {
+  bend = glm::vec3(0.0f);
   if (spans.empty()) {
     point = singlePoint;
     tangent = DefaultTangent;
     return;
   }
-  d = WrapOrClamp(d);
-  // The last entry at or before d, as the search in Locate finds it (d >= 0 = the first entry).
-  // Far moves (a lap begins again, a jump) search the table instead.
-  const std::size_t last = sampleDistances.size() - 1;
-  std::size_t k = std::min(cursor, last);
-  const auto search = [&] {
-    const auto above = std::upper_bound(sampleDistances.begin(), sampleDistances.end(), d);
-    return above == sampleDistances.begin() ? 0 : static_cast<std::size_t>(above - sampleDistances.begin()) - 1;
-  };
-  if (sampleDistances[k] > d) {
-    k = search();
-  } else {
-    for (int steps = 0; k < last && sampleDistances[k + 1] <= d; ++k) {
-      if (++steps > 8) {
-        k = search();
-        break;
-      }
-    }
-  }
-  cursor = k;
-  std::size_t span = 0;
+  span = std::min(span, spans.size() - 1);
+  const std::size_t first = spanFirstSample[span];
+  const std::size_t end = spanFirstSample[span + 1];
+  d = std::clamp(d, sampleDistances[first], sampleDistances[end]);
+  // The last entry of the span at or before d.
+  const auto above = std::upper_bound(sampleDistances.begin() + static_cast<std::ptrdiff_t>(first),
+                                      sampleDistances.begin() + static_cast<std::ptrdiff_t>(end), d);
+  const std::size_t k = static_cast<std::size_t>(above - sampleDistances.begin()) - 1;
+  std::size_t located = 0;
   float u = 0.0f;
-  LocateFrom(k, d, span, u);
-  point = Position(spans[span], u);
+  LocateFrom(k, d, located, u);
+  const Span& s = spans[span];
+  point = Position(s, u);
   tangent = TangentAt(span, u);
+  const glm::vec3 v = Velocity(s, u);
+  const float speed2 = glm::dot(v, v);
+  if (speed2 > TinySpeed * TinySpeed) {
+    const glm::vec3 a = Acceleration(s, u);
+    bend = (a - glm::dot(a, tangent) * tangent) / speed2;
+  }
+}
+
+std::vector<float> SplineCurve::SpanEnds() const {
+  std::vector<float> out;
+  out.reserve(spanFirstSample.size() + 1);
+  if (spans.empty()) return {0.0f};
+  for (const std::size_t k : spanFirstSample) out.push_back(sampleDistances[k]);
+  return out;
 }
 
 glm::vec3 SplineCurve::TangentAt(std::size_t span, float u) const {

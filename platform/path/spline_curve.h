@@ -19,9 +19,9 @@ namespace ml {
 // last point back to the first.
 //
 // An arc-length table is built once in the constructor; every query after that is
-// a binary search in the table and a little local arithmetic, cheap enough for
-// every vehicle to ask every frame. Pure maths: no objects, no hooks, no state
-// after construction.
+// a binary search in the table and a few Newton steps on the span. Followers, which
+// place themselves every frame, use a PlacementTable made from the curve instead.
+// Pure maths: no objects, no hooks, no state after construction.
 //
 // Degenerate input never fails: no points is a single point at the origin, one
 // point (or all points equal) is that point with length 0, repeated consecutive
@@ -50,10 +50,14 @@ class SplineCurve {
   // ([0, Length) when closed). Where several are equally near, the first along the
   // curve wins. Costs a pass over the whole table: for placing things, not per frame.
   float DistanceOfClosestPoint(glm::vec3 p) const;
-  // PointAtDistance and TangentAtDistance of one `d` at once, the same values. `cursor`
-  // is the caller's table position from the last call: a follower moving a little each
-  // frame finds its entry in a step or two instead of a search.
-  void Sample(float d, std::size_t& cursor, glm::vec3& point, glm::vec3& tangent) const;
+  // Distances along the curve of the span ends (the control points as merged), from 0
+  // to Length; {0} for a single point. The curvature may jump there.
+  std::vector<float> SpanEnds() const;
+  // PointAtDistance and TangentAtDistance at `d` inside span `span` (d is clamped to the
+  // span's stretch between SpanEnds()[span] and SpanEnds()[span + 1], and at either end
+  // the span's own values are given), with `bend`, the rate at which the tangent turns
+  // per unit of distance (the curvature vector: zero on a straight).
+  void FrameInSpan(std::size_t span, float d, glm::vec3& point, glm::vec3& tangent, glm::vec3& bend) const;
 
  private:
   // One span as a cubic in u in [0, 1]: p(u) = ((a u + b) u + c) u + d.

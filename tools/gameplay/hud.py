@@ -490,7 +490,10 @@ def tutorial_cards():
                               "line.", turn(rect((0.05, 0.3), (0.95, 0.95), hit=False),
                                             rect((0.04, 0.4), (0.96, 0.95), hit=False)), 30, INK),
                 # Only where there is a keyboard (the desktop).
-                obj("Keys", components=[rect((0, 1), (1, 1), pivot=(0.5, 0), pos=(0, 8), size=(0, 64), hit=False),
+                # In landscape it spans only the card's left part: the speed readout stands under its right end.
+                obj("Keys", components=[turn(rect((0, 1), (1, 1), pivot=(0.5, 0), pos=(0, 8), size=(0, 64), hit=False),
+                                             rect((0, 1), (0.6, 1), pivot=(0.5, 0), pos=(0, 8), size=(0, 64),
+                                                  hit=False)),
                                         image(PANEL + "f0"), comp("KeyboardOnly")], children=[
                     # The keys in force: a rebinding on the options panel shows here.
                     obj("Text", components=[fill(False), text("SPACE drive   B boost   S shield   ESC pause", 26, ACCENT),
