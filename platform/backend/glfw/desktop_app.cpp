@@ -225,16 +225,18 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     return mode ? glfwCreateWindow(mode->width, mode->height, "Mainline", monitor, nullptr)
                 : glfwCreateWindow(width, height, "Mainline", nullptr, nullptr);
   };
-  // The context through EGL first: choosing a GLX configuration asks the X server's
-  // long list attribute by attribute, tens of milliseconds before the first frame.
-  // Where EGL is missing or refuses, the platform's own API (GLX) as before.
-  glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+  // The platform's own context API (GLX) first: under the software renderer the
+  // frame drawn while the last one is shown gains far less through an EGL context
+  // (Low drew 46-59 fps through EGL, 68-70 through GLX, in the same minute). EGL
+  // opens faster (start-up about 225 ms against 280 ms), so it is the fallback where
+  // GLX is missing or refuses.
+  glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
   GLFWerrorfun reportErrors = glfwSetErrorCallback(nullptr);
   GLFWwindow* window = createWindow();
   glfwSetErrorCallback(reportErrors);
   if (!window) {
-    Log::Info("window: no EGL context; trying the native one");
-    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
+    Log::Info("window: no native context; trying EGL");
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
     window = createWindow();
   }
   if (!window) {
