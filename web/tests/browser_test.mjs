@@ -97,12 +97,10 @@ async function tapUi(page, selector) {
   await page.touchscreen.tap(at.x, at.y);
 }
 
-// A screenshot, saved, and checked not to be one flat colour: the dominant colour
-// covers at most 97% of the pixels and there are at least 8 colours (16 levels a channel).
-async function screenshot(page, name) {
-  const file = path.join(outDir, `${name}.png`);
-  const png = await page.screenshot({ path: file });
-  const stats = await page.evaluate(async b64 => {
+// What a screenshot holds: how many colours (16 levels a channel), the share of the
+// commonest one and the share of near-black pixels.
+async function pictureStats(page, png) {
+  return page.evaluate(async b64 => {
     const image = new Image();
     image.src = 'data:image/png;base64,' + b64;
     await image.decode();
@@ -113,13 +111,22 @@ async function screenshot(page, name) {
     g.drawImage(image, 0, 0);
     const data = g.getImageData(0, 0, c.width, c.height).data;
     const counts = new Map();
+    let dark = 0;
     for (let i = 0; i < data.length; i += 4) {
       const key = (data[i] >> 4) << 8 | (data[i + 1] >> 4) << 4 | data[i + 2] >> 4;
       counts.set(key, (counts.get(key) || 0) + 1);
+      if (data[i] + data[i + 1] + data[i + 2] < 12) ++dark;
     }
-    const top = Math.max(...counts.values());
-    return { colours: counts.size, dominant: top / (data.length / 4) };
+    const pixels = data.length / 4;
+    return { colours: counts.size, dominant: Math.max(...counts.values()) / pixels, dark: dark / pixels };
   }, png.toString('base64'));
+}
+
+// A screenshot, saved, and checked not to be one flat colour: the dominant colour
+// covers at most 97% of the pixels and there are at least 8 colours.
+async function screenshot(page, name) {
+  const file = path.join(outDir, `${name}.png`);
+  const stats = await pictureStats(page, await page.screenshot({ path: file }));
   expect(stats.colours >= 8 && stats.dominant <= 0.97,
     `screenshot ${name}.png is not blank (${stats.colours} colours, dominant ${(stats.dominant * 100).toFixed(1)}%)`);
   return `${name}.png`;
@@ -327,21 +334,7 @@ await check('drawn in software, the game starts at Low: the world on its own can
     low.world[2] === phone.width && low.world[3] === phone.height, `the world canvas is ${low.world.join('x')}`);
   // Where the UI draws nothing the world shows: little of the page is black (an
   // opaque UI canvas would hide the world behind its clear black).
-  const png = await page.screenshot({ path: path.join(outDir, 'world-under-ui.png') });
-  const black = await page.evaluate(async b64 => {
-    const image = new Image();
-    image.src = 'data:image/png;base64,' + b64;
-    await image.decode();
-    const c = document.createElement('canvas');
-    c.width = image.width;
-    c.height = image.height;
-    const g = c.getContext('2d');
-    g.drawImage(image, 0, 0);
-    const data = g.getImageData(0, 0, c.width, c.height).data;
-    let dark = 0;
-    for (let i = 0; i < data.length; i += 4) if (data[i] + data[i + 1] + data[i + 2] < 12) ++dark;
-    return dark / (data.length / 4);
-  }, png.toString('base64'));
+  const black = (await pictureStats(page, await page.screenshot({ path: path.join(outDir, 'world-under-ui.png') }))).dark;
   expect(black < 0.2, `${(black * 100).toFixed(0)}% of the page is black`);
   // Medium: the UI at the page's cap of 2, the world at 0.7 of a CSS pixel.
   await page.evaluate(() => window.mainline.script([{ set: { quality: true }, value: 1 }]));
