@@ -82,6 +82,10 @@ class SceneObject : public Object {
   // The service read this object from MovedWatched: its next move notes it again.
   void ClearMoveNote() { moveNoted = false; }
   bool Watched() const { return watched; }
+  // Kept on the object by the service that watches its moves, for its own use (the
+  // physics world: which of the object's colliders it holds), so that a move finds them
+  // without a walk over the components.
+  uint32_t watchNote = 0;
   // Scene order: rises with each object the engine takes in, so it sorts as the
   // engine's object list does.
   uint64_t SceneOrder() const { return sceneOrder; }

@@ -56,6 +56,7 @@ void PhysicsWorld::Add(Collider& collider) {
   members[id] = &collider;
   records[id] = Record{};
   records[id].owner = collider.OwnerPtr();
+  Note(collider.Owner(), id);
   touching[id].clear();
   collider.Owner().WatchMoves();
   Queue(id);
@@ -74,6 +75,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     // collider switched off and on within a frame goes on touching what it touched.
     leaving.emplace_back(id, &collider);
     members[id] = nullptr;
+    if (collider.Owner().watchNote == id + FirstPlace) collider.Owner().watchNote = NoneHeld;
     r.Set(ToRead, false);
     r.Set(ToTest, false);
     r.Set(Known, false);
@@ -174,7 +176,19 @@ void PhysicsWorld::Untouch(uint32_t id) {
   touching[id].clear();
 }
 
+// What the object's note says: none of its colliders held, only the one at a place, or
+// several (a walk over its components finds them).
+void PhysicsWorld::Note(SceneObject& object, uint32_t id) {
+  object.watchNote = object.watchNote == NoneHeld ? id + FirstPlace : SeveralHeld;
+}
+
 void PhysicsWorld::ReadOwn(SceneObject& object) {
+  if (const uint32_t note = object.watchNote; note != SeveralHeld) {
+    if (note == NoneHeld) return;
+    const uint32_t id = note - FirstPlace;
+    if (id < members.size() && members[id] && !records[id].Has(ToRead)) Read(id, *members[id]);
+    return;
+  }
   for (const auto& component : object.Components()) {
     // The classes of colliders seen join are known to be colliders: one compare, no look-up.
     const TypeInfo* type = component->TypePtr();
@@ -358,6 +372,10 @@ void PhysicsWorld::Squeeze(bool always) {
   bases.swap(movedBases);
   members.assign(list.size(), nullptr);
   for (size_t i = 0; i < list.size(); ++i) members[i] = list[i].Get();
+  for (Collider* c : members)
+    if (c) c->Owner().watchNote = NoneHeld;
+  for (size_t i = 0; i < members.size(); ++i)
+    if (members[i]) Note(members[i]->Owner(), static_cast<uint32_t>(i));
   const auto renumber = [&](std::vector<uint32_t>& ids) {
     std::vector<uint32_t> kept;
     for (uint32_t id : ids)

@@ -82,6 +82,9 @@ class PhysicsWorld : public EngineService {
   void Update();
   void ReadMoved(SceneObject& object);
   void ReadOwn(SceneObject& object);
+  // SceneObject::watchNote: 0 none held, 1 several, else the place of the only one plus 2.
+  static constexpr uint32_t NoneHeld = 0, SeveralHeld = 1, FirstPlace = 2;
+  static void Note(SceneObject& object, uint32_t id);
   void Queue(uint32_t id);
   void Read(uint32_t id);
   void Read(uint32_t id, Collider& collider);
