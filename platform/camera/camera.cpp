@@ -127,6 +127,8 @@ void FollowCamera::Snap() {
     if (Heading(t->Forward(), heading)) yaw = heading;
     if (Heading(AheadOnPath(*t) - t->Position(), heading)) yaw = heading;
     currentHeight = t->Position().y + Finite(height, 0.0f) + Finite(heightOffset, 0.0f);
+    raise = raiseWanted;
+    pull = pullWanted;
     placed = true;
     Place(*t);
   }
@@ -147,12 +149,18 @@ void FollowCamera::OnLateFrame() {
   yaw = std::remainder(yaw + turn * DampShare(rotationDamping, dt), 360.0f);
   const float wantedHeight = t->Position().y + Finite(height, 0.0f) + Finite(heightOffset, 0.0f);
   currentHeight += (wantedHeight - currentHeight) * DampShare(heightDamping, dt);
+  raise += (raiseWanted - raise) * DampShare(heightDamping, dt);
+  pull += (pullWanted - pull) * DampShare(heightDamping, dt);
   if (shakeLeft > 0.0f) {
     shakeLeft = std::max(0.0f, shakeLeft - std::max(0.0f, dt));
     shakeClock += std::max(0.0f, dt);
   }
   Place(*t);
 }
+
+void FollowCamera::RaiseAim(float units) { raiseWanted = Finite(units, 0.0f); }
+
+void FollowCamera::PullBack(float units) { pullWanted = Finite(units, 0.0f); }
 
 void FollowCamera::Shake(float seconds) {
   if (Engine::HasCurrent() && Engine::Current().reduceMotion) return;
@@ -179,9 +187,9 @@ glm::vec3 FollowCamera::AheadOnPath(SceneObject& t) const {
 void FollowCamera::Place(SceneObject& t) {
   const glm::vec3 at = t.Position();
   const glm::vec3 ahead = FlatDirection(yaw);
-  glm::vec3 p = at - ahead * (Finite(distance, 0.0f) + Finite(distanceOffset, 0.0f));
+  glm::vec3 p = at - ahead * (Finite(distance, 0.0f) + Finite(distanceOffset, 0.0f) + pull);
   p.y = currentHeight;
-  aim = AheadOnPath(t) + glm::vec3(0.0f, Finite(lookHeight, 0.0f), 0.0f);
+  aim = AheadOnPath(t) + glm::vec3(0.0f, Finite(lookHeight, 0.0f) + raise, 0.0f);
   glm::vec3 jolt(0.0f);
   if (shakeLeft > 0.0f && shakeLength > 0.0f) {
     // Two unrelated frequencies per axis: a rattle, not a sway; the same on every run.
@@ -210,7 +218,9 @@ void FollowCamera::Reflect(TypeBuilder<FollowCamera>& b) {
       .Op("Shake", &FollowCamera::Shake)
       .Op("SetDistance", &FollowCamera::SetDistance)
       .Op("SetHeight", &FollowCamera::SetHeight)
-      .Op("Snap", &FollowCamera::Snap);
+      .Op("Snap", &FollowCamera::Snap)
+      .Op("RaiseAim", &FollowCamera::RaiseAim)
+      .Op("PullBack", &FollowCamera::PullBack);
 }
 
 // ---- FreeLookCameraRig ------------------------------------------------------------

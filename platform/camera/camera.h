@@ -89,6 +89,11 @@ class FollowCamera : public Behaviour {
   glm::vec3 AimPoint() const { return aim; }
   // Places the camera at its resting point behind the target now, skipping the damping.
   void Snap();
+  // Eases to a wider framing at the height's damping: the aim `units` above its usual
+  // point, the camera `units` further back (0 undoes either). The finish looks up at
+  // its fireworks this way with the train still in view.
+  void RaiseAim(float units);
+  void PullBack(float units);
 
   void OnLateFrame() override;
   static void Reflect(TypeBuilder<FollowCamera>& b);
@@ -102,6 +107,8 @@ class FollowCamera : public Behaviour {
   float currentHeight = 0.0f;
   float shakeLeft = 0.0f, shakeLength = 0.0f, shakeClock = 0.0f;
   glm::vec3 aim{0.0f};
+  float raiseWanted = 0.0f, raise = 0.0f;
+  float pullWanted = 0.0f, pull = 0.0f;
 };
 
 // A camera rig that orbits a target for free looking: it sits `distance` units

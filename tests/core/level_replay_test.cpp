@@ -85,9 +85,9 @@ TEST_F(LevelReplayTest, ASeededMinuteOfLevelOnePlaysTheSameAsItAlwaysHas) {
       0xc6679396df5d4919ull, 0x42de79147bf0dfe7ull, 0x91644d16994efef8ull,
       0x3622e7c5585c43cbull, 0x37a28f368bdd536bull, 0x5695b1b5b50bcb2bull,
       0x570946af95878fcfull, 0xed8482514a438c85ull, 0x77b815ff968d6c17ull,
-      0xc5e405b914bbe273ull, 0x2206c567bd33902eull, 0xa4ce7b674d1bce22ull,
-      0x9fc9f311922f6c2eull, 0xb7f4a0ce998b40adull, 0xb7f4a0ce998b40adull,
-      0xb7f4a0ce998b40adull, 0xb7f4a0ce998b40adull, 0xb7f4a0ce998b40adull,
+      0xc5e405b914bbe273ull, 0xddcc3363c6a39369ull, 0x909177ab9d8d4606ull,
+      0xc9371fa39c8f74adull, 0x8dd3ca1d1f031f70ull, 0x8dd3ca1d1f031f70ull,
+      0x8dd3ca1d1f031f70ull, 0x8dd3ca1d1f031f70ull, 0x8dd3ca1d1f031f70ull,
   };
   // A change to the level's content (scene, templates, data) changes the hashes too:
   // then, and only then, replace the list with the one printed below.

@@ -12,22 +12,24 @@ from .scene import comp, n3, obj
 # ---- fireworks -----------------------------------------------------------------------------
 
 # Rockets go up down the straight run-out past the finish (along +z), where the camera
-# looks while the train runs on for the level-complete moment. The camera rides 15 up
-# and starts 29 back from the finish; at the run-out's usual 50 units a second each
-# rocket bursts 100-135 ahead of it, near enough that a burst spans a good part of
-# an upright phone's sky (about 200 px of 390) and low enough, a few units over the
-# camera, to stay in a turned phone's narrow band of sky; the later ones further off,
-# so that the end of the show is not all overhead as the camera closes in: (x, z) of the launch,
-# seconds after the firework appears, burst colour and fade colour.
+# looks while the train runs on for the level-complete moment. At the finish the camera
+# eases back (to about 60 units behind the engine) and looks up, so a turned phone's view,
+# short on sky, opens up too; each rocket bursts well above the horizon, 100-190 units
+# ahead of the camera, where its sparks (about 25 degrees across) stay below the HUD's top
+# bar in both shapes; the later ones further off, so the end of the show is not all
+# overhead as the camera closes in: (x, z) of the launch, seconds after the firework
+# appears, burst colour and fade colour. A show starts every 2 s and the game freezes 3 s
+# after the finish: the first burst comes 1.15 s into a show, so the second show's first
+# flash is not held on the screen behind the level-complete panel.
 ROCKETS = [
-    ((-9.0, 118.0), 0.0, "#ff4f8b", "#ffb3c600"),
-    ((10.0, 136.0), 0.3, "#ffd23f", "#fff1a800"),
-    ((-3.0, 152.0), 0.6, "#4cc9f0", "#caf0f800"),
-    ((13.0, 182.0), 0.9, "#80ed99", "#e9ff7000"),
-    ((-12.0, 206.0), 1.2, "#c77dff", "#ffc8dd00"),
+    ((-9.0, 118.0), 0.15, "#ff4f8b", "#ffb3c600"),
+    ((10.0, 136.0), 0.45, "#ffd23f", "#fff1a800"),
+    ((-3.0, 152.0), 0.75, "#4cc9f0", "#caf0f800"),
+    ((13.0, 182.0), 1.05, "#80ed99", "#e9ff7000"),
+    ((-12.0, 206.0), 1.35, "#c77dff", "#ffc8dd00"),
 ]
-RISE_SECONDS = 0.8
-RISE_SPEED = 30.0   # units per second at launch
+RISE_SECONDS = 1.0
+RISE_SPEED = 49.0   # units per second at launch: the burst is 42 up
 RISE_PULL = 14.0    # the rocket slows as it climbs (units per second squared)
 SPARK_SECONDS = 1.6
 

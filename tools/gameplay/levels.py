@@ -652,7 +652,12 @@ def build_level(level, trains, vehicles, kinds):
     children.append(obj("Finish", position=(0, 0, 0), children=[
         obj("FinishLine", components=[
             collider_box((10, 6, TRIGGER_DEPTH), (0, 3, 0), True),
-            comp("LevelCompleteTrigger", soundClip=FINISH_SOUND, OnFinishEvent=[]),
+            comp("LevelCompleteTrigger", soundClip=FINISH_SOUND, OnFinishEvent=[
+                # The camera eases back and looks up at the fireworks, the train still in view below them.
+                {"target": f"/Level_{tag}/Camera", "component": "FollowCamera", "op": "PullBack",
+                 "arg": FINISH_PULL_BACK},
+                {"target": f"/Level_{tag}/Camera", "component": "FollowCamera", "op": "RaiseAim",
+                 "arg": FINISH_RAISE_AIM}]),
         ]),
         obj("FinishCash", position=spline.point(cash_d), rotation=rot(spline.heading(cash_d)),
             comment=f"{CASH_LEAD:g} units before the line: stages the finish cash once.", components=[

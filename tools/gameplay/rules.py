@@ -45,6 +45,10 @@ CAMERA_BACK = 14.0        # added to the distance behind the engine's centre
 CAMERA_RISE = 7.0         # added to the height above it
 CAMERA_LOOK_AHEAD = 55.0  # the camera looks at the track this far ahead of the engine
 CAMERA_MIN_WIDE = 40.0    # horizontal degrees a phone held upright still sees
+# At the finish the camera eases this far further back and aims this much higher, so
+# that a turned phone's view, which is short on sky, opens up for the fireworks.
+FINISH_PULL_BACK = 40.0
+FINISH_RAISE_AIM = 32.0
 CASH_POINT = (6.0, 8.0, 12.0)  # where the finish effects appear, beside the line past the finish
 # The finish cash is staged this far before the line: it is collected 0.1 s of real
 # time after it appears, and so must be counted before the finish pays the run out.

@@ -507,9 +507,9 @@ await check('options: a tap toggles the throttle, the largest text grows labels,
   await page.evaluate(() => window.mainline.script([{ call: { object: '/HUD', component: 'GamePlayCanvas', op: 'OnBoostStart' } }]));
   const buzzes = await page.evaluate(() => (window.mainline.vibrations || []).slice());
   if (canVibrate) expect(buzzes.includes(60), `a boost asks the browser for a 60 ms vibration (${JSON.stringify(buzzes)})`);
+  // Polled, not a fixed wait: on a loaded machine the page may take longer than a few frames to see the tap.
   await page.touchscreen.tap(throttle.x, throttle.y);
-  await page.waitForTimeout(300);
-  expect(await read(page, { axis: 'Horizontal' }) === 0, 'the next tap lets go');
+  await waitFor(page, () => window.mainline.read({ axis: 'Horizontal' }) === 0, null, 5000, 'the next tap lets go');
   await page.evaluate(() => window.mainline.script([{ store: { OptThrottleMode: 0, OptTextSize: 0, OptColourSafe: 0 } }]));
   return `text ${normal} -> ${largest} px; shield ${JSON.stringify(shield)}; vibrations ${JSON.stringify(buzzes)} (API ${canVibrate ? 'present' : 'absent'}); ${shot}`;
 });

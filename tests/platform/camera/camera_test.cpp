@@ -1,6 +1,7 @@
 // Mainline. Copyright the Mainline developers.
 // Licensed under the MIT licence; see LICENSE.
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,29 @@ TEST_F(LookAheadTest, AlongThePathTheCameraFacesTheBendAhead) {
       EXPECT_GT(miss, 5.0f) << "straight on, off the track";
     }
   }
+}
+
+TEST_F(LookAheadTest, AWiderFramingEasesInAndASnapTakesItAtOnce) {
+  Load("");
+  follow->heightDamping = 2.0f;
+  const glm::vec3 restAim = follow->AimPoint();
+  const float restPitch = cam->Forward().y;
+  follow->RaiseAim(20.0f);
+  follow->PullBack(30.0f);
+  Frames(1);
+  EXPECT_LT(glm::distance(cam->Position(), train->Position() + glm::vec3(0, 8, -15)), 1.5f) << "no jump";
+  EXPECT_LT(follow->AimPoint().y - restAim.y, 1.5f);
+  Run(4.0);
+  EXPECT_NEAR(cam->Position().z - train->Position().z, -45.0f, 0.1f) << "30 further back";
+  EXPECT_NEAR(follow->AimPoint().y - restAim.y, 20.0f, 0.1f) << "aiming 20 higher";
+  EXPECT_GT(cam->Forward().y, restPitch + 0.1f) << "looking up";
+  EXPECT_LT(glm::length(cam->Forward() - glm::normalize(follow->AimPoint() - cam->Position())), 1e-3f);
+
+  follow->RaiseAim(0.0f);
+  follow->PullBack(std::numeric_limits<float>::quiet_NaN());  // read as 0: back to the usual framing
+  follow->Snap();
+  EXPECT_NEAR(cam->Position().z - train->Position().z, -15.0f, 1e-3f);
+  EXPECT_NEAR(glm::distance(follow->AimPoint(), restAim), 0.0f, 1e-3f);
 }
 
 TEST(CameraProjection, ATallPictureKeepsItsLeastHorizontalAngle) {
