@@ -2,11 +2,14 @@
 // Licensed under the MIT licence; see LICENSE.
 #pragma once
 
+#include <cmath>
+#include <cstring>
 #include <string>
 
 #include <glm/glm.hpp>
 
 #include "platform/object/component.h"
+#include "platform/object/scene_object.h"
 #include "platform/physics/geometry.h"
 
 namespace ml {
@@ -21,10 +24,21 @@ class Collider : public Component {
  public:
   enum class Kind : uint8_t { Point, Box, Sphere };
   struct Shape {
+    // What a move changes (bounds and centres) comes first, within the first 64 bytes.
     Kind kind = Kind::Point;
-    WorldBox box;  // a point is a box of no size
-    WorldSphere sphere;
     Aabb bounds;
+    WorldSphere sphere;
+    WorldBox box;  // a point is a box of no size
+  };
+
+  // What a shape was made from: while the object's turn and scale and the collider's
+  // centre and size stay the same to the bit, a move only shifts the shape.
+  struct Basis {
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{0.0f};
+    glm::vec3 center{0.0f};
+    glm::vec3 size{0.0f};   // the box size, or the radius in x
+    glm::vec3 reach{0.0f};  // the bounds' half size about the shape's centre
   };
 
   Collider() = default;
@@ -32,9 +46,15 @@ class Collider : public Component {
   bool isTrigger = false;
   glm::vec3 center{0.0f};  // in the object's local space
 
-  // The collider in world space now. Kept from the last call while the object and its
-  // parents have not moved and the collider's own values are the same.
-  const Shape& WorldShape();
+  // The collider in world space now, made afresh. The physics world keeps each of its
+  // colliders' shapes between moves (PhysicsWorld::KeptShape).
+  Shape WorldShape() const;
+  // The shape made afresh, and what it was made from. `atPosition`: the shape's centre
+  // is the object's own position (a root's collider without an offset, finite values).
+  Shape MakeShape(Basis& basis, bool& atPosition) const;
+  // Moves `shape`, made from `basis`, to where the collider is now; false, leaving it
+  // as it was, when the turn, scale, centre or size differ from the basis.
+  bool ShiftShape(const Basis& basis, bool atPosition, Shape& shape) const;
 
   // The physics world reads `center`, `isTrigger` and the size when the collider joins
   // and whenever its object moves; after changing them otherwise, call Refresh.
@@ -46,27 +66,22 @@ class Collider : public Component {
   static void Reflect(TypeBuilder<Collider>& b);
 
   int32_t worldSlot = -1;  // place on the physics service's list, kept by the list
-  // Rises each time the world shape changes.
-  uint64_t ShapeSerial() const { return shapeSerial; }
 
  protected:
   explicit Collider(Kind k) : kind(k) {}
 
  private:
   glm::vec3 OwnSize() const;
+  // The world point of `local` on `o`.
+  static glm::vec3 Placed(const SceneObject& o, const glm::vec3& local);
+  // Bit for bit: a value that only compares equal (0 and -0) could still make another shape.
+  template <class T>
+  static bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+  }
+  static bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
   const Kind kind = Kind::Point;
-  Shape shape;
-  bool shapeKnown = false;
-  uint64_t shapeStamp = 0;
-  uint64_t shapeSerial = 0;
-  // What the shape was made from: while these stay the same, a move only shifts it.
-  glm::vec3 shapeCenter{0.0f};
-  glm::vec3 shapeSize{0.0f};  // the box size, or the radius in x
-  glm::quat shapeRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 shapeScale{0.0f};
-  glm::vec3 shapeReach{0.0f};  // the bounds' half size about the shape's centre
-  bool shapeAtPosition = false;  // on a root, the shape's centre is the object's position
 };
 
 // An oriented box: `center` and `size` in the object's local space, turned and
@@ -85,6 +100,27 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
   static void Reflect(TypeBuilder<SphereCollider>& b);
 };
+
+// Inline: the contacts phase calls it for every collider that moved.
+inline bool Collider::ShiftShape(const Basis& basis, bool atPosition, Shape& shape) const {
+  // A root's pose is its own: read it without the walks over parents.
+  const SceneObject& o = Owner();
+  const SceneObject* parent = o.Parent();
+  const glm::vec3 size = kind == Kind::Box      ? static_cast<const BoxCollider*>(this)->size
+                         : kind == Kind::Sphere ? glm::vec3(static_cast<const SphereCollider*>(this)->radius, 0.0f, 0.0f)
+                                                : glm::vec3(0.0f);
+  if (!SameBits(center, basis.center) || !SameBits(size, basis.size)) return false;
+  if (parent) {
+    if (!SameBits(glm::abs(o.LossyScale()), basis.scale) || !SameBits(o.Rotation(), basis.rotation)) return false;
+  } else if (!SameBits(glm::abs(o.local.scale), basis.scale) || !SameBits(o.local.rotation, basis.rotation)) {
+    return false;
+  }
+  // Only moved: the same turn and size reach as far as before, about the new centre.
+  const glm::vec3 at = !parent && atPosition && Finite(o.local.position) ? o.local.position : Placed(o, center);
+  (kind == Kind::Sphere ? shape.sphere.center : shape.box.center) = at;
+  shape.bounds = {at - basis.reach, at + basis.reach};
+  return true;
+}
 
 // What a trigger contact hands to the components of both objects: the other
 // collider, its object and its tag.

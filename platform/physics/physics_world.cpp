@@ -24,6 +24,14 @@ bool ShapesMeet(const Shape& a, const Shape& b) {
   return Overlaps(a.sphere, b.sphere);
 }
 
+// The same shape by value (a move there and back, or a parent's list of children
+// changing, makes the same shape: nothing to test again).
+bool SameShape(const Shape& a, const Shape& b) {
+  return a.kind == b.kind && a.box.center == b.box.center && a.box.rotation == b.box.rotation &&
+         a.box.halfExtents == b.box.halfExtents && a.sphere.center == b.sphere.center &&
+         a.sphere.radius == b.sphere.radius && a.bounds.min == b.bounds.min && a.bounds.max == b.bounds.max;
+}
+
 void Drop(std::vector<uint32_t>& list, uint32_t id) {
   auto at = std::find(list.begin(), list.end(), id);
   if (at == list.end()) return;
@@ -40,6 +48,7 @@ void PhysicsWorld::Add(Collider& collider) {
     records.resize(id + 1);
     touching.resize(id + 1);
     shapes.resize(id + 1);
+    bases.resize(id + 1);
   }
   if (const TypeInfo* type = collider.TypePtr(); type && type != colliderTypes[0] && type != colliderTypes[1])
     colliderTypes[colliderTypes[0] ? 1 : 0] = type;
@@ -112,12 +121,30 @@ void PhysicsWorld::Read(uint32_t id) {
 
 void PhysicsWorld::Read(uint32_t id, Collider& c) {
   Record& r = records[id];
-  const Shape& shape = c.WorldShape();
   // The pair tests read this copy, not the collider: the colliders a mover meets stay
   // where they are in memory, untouched.
-  shapes[id] = shape;
+  Shape& shape = shapes[id].shape;
   const bool trigger = c.isTrigger;
-  if (r.Has(Known) && c.ShapeSerial() == r.serial && trigger == r.Has(Trigger)) return;
+  bool changed = !r.Has(Known);
+  if (!changed) {
+    const glm::vec3 wasAt = shape.kind == Collider::Kind::Sphere ? shape.sphere.center : shape.box.center;
+    if (c.ShiftShape(bases[id], r.Has(AtPosition), shape)) {
+      // The same reach about the same centre: the same bounds.
+      const glm::vec3 at = shape.kind == Collider::Kind::Sphere ? shape.sphere.center : shape.box.center;
+      changed = !(at == wasAt);
+    } else {
+      bool atPosition = false;
+      const Shape made = c.MakeShape(bases[id], atPosition);
+      r.Set(AtPosition, atPosition);
+      changed = !SameShape(made, shape);
+      shape = made;
+    }
+  } else {
+    bool atPosition = false;
+    shape = c.MakeShape(bases[id], atPosition);
+    r.Set(AtPosition, atPosition);
+  }
+  if (!changed && trigger == r.Has(Trigger)) return;
   const bool valid = IsValid(shape.bounds);
   const CellGrid::Range cells = valid ? CellGrid::RangeOf(shape.bounds) : CellGrid::Range{};
   const bool large = valid && cells.Count() > CellGrid::MaxCells;
@@ -134,7 +161,6 @@ void PhysicsWorld::Read(uint32_t id, Collider& c) {
     r.cells = cells;
   }
   r.Set(Known, true);
-  r.serial = c.ShapeSerial();
   r.bounds = shape.bounds;
   if (!r.Has(ToTest)) {
     r.Set(ToTest, true);
@@ -197,6 +223,7 @@ void PhysicsWorld::Update() {
     }
     touching[to] = std::move(touching[id]);
     touching[id].clear();
+    records[to].Set(Touches, !touching[to].empty());
   }
   leaving.clear();
 
@@ -232,7 +259,9 @@ bool PhysicsWorld::PairOverlaps(uint32_t a, uint32_t b) const {
 
 // Both are known, so both are in the world (a collider leaves it before it is freed), and
 // their shapes were read after their last move.
-bool PhysicsWorld::ShapesOverlap(uint32_t a, uint32_t b) const { return ShapesMeet(shapes[a], shapes[b]); }
+bool PhysicsWorld::ShapesOverlap(uint32_t a, uint32_t b) const {
+  return ShapesMeet(shapes[a].shape, shapes[b].shape);
+}
 
 uint32_t PhysicsWorld::NextMark() {
   if (++lastMark == 0) {
@@ -246,6 +275,8 @@ uint32_t PhysicsWorld::NextMark() {
 void PhysicsWorld::Touch(uint32_t id, uint32_t other) {
   touching[id].push_back(other);
   touching[other].push_back(id);
+  records[id].Set(Touches, true);
+  records[other].Set(Touches, true);
   entryPlaces.push_back(std::minmax(id, other));
 }
 
@@ -254,18 +285,21 @@ void PhysicsWorld::Touch(uint32_t id, uint32_t other) {
 // from, or in what order, changes nothing: the entries are sorted afterwards.
 void PhysicsWorld::TestPairs(uint32_t id) {
   const uint32_t mark = NextMark();
-  std::vector<uint32_t>& now = touching[id];
-  for (size_t i = now.size(); i-- > 0;) {
-    const uint32_t other = now[i];
-    if (other >= records.size()) continue;
-    if (other != id && PairOverlaps(id, other)) {
+  if (records[id].Has(Touches)) {
+    std::vector<uint32_t>& now = touching[id];
+    for (size_t i = now.size(); i-- > 0;) {
+      const uint32_t other = now[i];
+      if (other >= records.size()) continue;
+      if (other != id && PairOverlaps(id, other)) {
+        records[other].mark = mark;
+        continue;
+      }
       records[other].mark = mark;
-      continue;
+      now[i] = now.back();
+      now.pop_back();
+      if (other != id) Drop(touching[other], id);
     }
-    records[other].mark = mark;
-    now[i] = now.back();
-    now.pop_back();
-    if (other != id) Drop(touching[other], id);
+    if (now.empty()) records[id].Set(Touches, false);
   }
   const Record& r = records[id];
   if (!r.Has(Known) || !r.Has(InGrid)) return;
@@ -307,11 +341,13 @@ void PhysicsWorld::Squeeze(bool always) {
     if (was[i] && was[i]->worldSlot >= 0) to[i] = static_cast<uint32_t>(was[i]->worldSlot);
   std::vector<Record> movedRecords(list.size());
   std::vector<std::vector<uint32_t>> movedTouching(list.size());
-  std::vector<Shape> movedShapes(list.size());
+  std::vector<HeldShape> movedShapes(list.size());
+  std::vector<Collider::Basis> movedBases(list.size());
   for (size_t i = 0; i < before && i < records.size(); ++i) {
     if (to[i] == Gone) continue;
     movedRecords[to[i]] = records[i];
     movedShapes[to[i]] = shapes[i];
+    movedBases[to[i]] = bases[i];
     std::vector<uint32_t>& kept = movedTouching[to[i]];
     for (uint32_t other : touching[i])
       if (other < before && to[other] != Gone) kept.push_back(to[other]);
@@ -319,6 +355,7 @@ void PhysicsWorld::Squeeze(bool always) {
   records.swap(movedRecords);
   touching.swap(movedTouching);
   shapes.swap(movedShapes);
+  bases.swap(movedBases);
   members.assign(list.size(), nullptr);
   for (size_t i = 0; i < list.size(); ++i) members[i] = list[i].Get();
   const auto renumber = [&](std::vector<uint32_t>& ids) {
@@ -405,6 +442,14 @@ void PhysicsWorld::Deliver(SceneObject* to, Collider* self, Collider* other) {
   targets = std::move(list);
 }
 
+const Collider::Shape* PhysicsWorld::KeptShape(const Collider& collider) const {
+  const int32_t slot = collider.worldSlot;
+  if (slot < 0 || static_cast<size_t>(slot) >= members.size() || members[static_cast<size_t>(slot)] != &collider ||
+      !records[static_cast<size_t>(slot)].Has(Known))
+    return nullptr;
+  return &shapes[static_cast<size_t>(slot)].shape;
+}
+
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                                 bool includeTriggers) {
   std::optional<RaycastHit> best;
@@ -435,7 +480,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
   for (uint32_t id : rayCandidates) {
     Collider* c = list[id].Get();
     if (!c || !c->IsActiveAndEnabled() || (!includeTriggers && c->isTrigger)) continue;
-    const Shape& shape = c->WorldShape();
+    // Read above, after its last move; a collider not yet read is made afresh.
+    const Shape shape = records[id].Has(Known) ? shapes[id].shape : c->WorldShape();
     const float limit = best ? best->distance : maxDistance;
     if (!::ml::Raycast(ray, shape.bounds, limit)) continue;
     std::optional<float> d = shape.kind != Collider::Kind::Sphere ? ::ml::Raycast(ray, shape.box, limit)

@@ -52,6 +52,9 @@ class PhysicsWorld : public EngineService {
   // The collider's own values changed: its shape is read again.
   void Refresh(Collider& collider);
   size_t ColliderCount() const { return colliders.Live(); }
+  // The shape the contacts phase holds for a collider in the world, as read after its
+  // last move (null for one not in the world).
+  const Collider::Shape* KeptShape(const Collider& collider) const;
 
  private:
   // What the broad phase reads of a collider, one cache line by place on the list.
@@ -62,12 +65,13 @@ class PhysicsWorld : public EngineService {
     Trigger = 8,  // placed among the triggers
     ToRead = 16,  // queued: read the shape again
     ToTest = 32,  // queued: test its pairs again
+    AtPosition = 64,  // the shape's centre is the object's position (see Collider::MakeShape)
+    Touches = 128,    // may touch something: set whenever its list of those it touches is not empty
   };
   struct alignas(64) Record {
     Aabb bounds;
     CellGrid::Range cells;
     const SceneObject* owner = nullptr;
-    uint64_t serial = 0;  // the collider's shape serial the record was made from
     uint32_t mark = 0;    // the pair test that last found it touching the tested collider
     uint8_t flags = 0;
     bool Has(Flag f) const { return (flags & f) != 0; }
@@ -99,7 +103,12 @@ class PhysicsWorld : public EngineService {
   SlotList<Collider, &Collider::worldSlot> colliders;
   std::vector<Record> records;                 // by place on the list
   std::vector<Collider*> members;              // by place: the list's colliders, null where left
-  std::vector<Collider::Shape> shapes;         // by place: the shape as last read
+  // The shape as last read, its moving parts on one cache line.
+  struct alignas(64) HeldShape {
+    Collider::Shape shape;
+  };
+  std::vector<HeldShape> shapes;               // by place
+  std::vector<Collider::Basis> bases;          // by place: what that shape was made from
   const TypeInfo* colliderTypes[2] = {};       // the first two collider classes that joined
   std::vector<std::vector<uint32_t>> touching;  // by place: the places of the colliders it overlaps now
   CellGrid triggers, solids;

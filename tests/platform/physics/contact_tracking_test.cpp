@@ -189,7 +189,7 @@ bool SameShape(const Collider::Shape& a, const Collider::Shape& b) {
          same(a.sphere.radius, b.sphere.radius) && same(a.bounds, b.bounds);
 }
 
-// A collider keeps its shape between moves and, when only its place changed, shifts it:
+// The world keeps each collider's shape between moves and, when only its place changed, shifts it:
 // after any run of moves, turns, scalings, new sizes and new parents, it must hold
 // exactly the shape a new collider with the same values makes there from scratch.
 TEST_F(ContactTrackingTest, KeptShapesAreTheShapesMadeAfresh) {
@@ -252,8 +252,11 @@ TEST_F(ContactTrackingTest, KeptShapesAreTheShapesMadeAfresh) {
     if (frame % 5 == 0) carrier->SetPosition({at(random), 0.0f, at(random)});
     if (frame % 7 == 0) carrier->SetRotation(glm::angleAxis(turn(random), glm::vec3(0, 1, 0)));
     engine->Step(1.0f / 60);
-    for (size_t i = 0; i < kept.size(); ++i)
-      ASSERT_TRUE(SameShape(kept[i]->WorldShape(), afresh(*kept[i]))) << "collider " << i << ", frame " << frame;
+    for (size_t i = 0; i < kept.size(); ++i) {
+      const Collider::Shape* held = engine->Service<PhysicsWorld>()->KeptShape(*kept[i]);
+      ASSERT_NE(held, nullptr) << "collider " << i;
+      ASSERT_TRUE(SameShape(*held, afresh(*kept[i]))) << "collider " << i << ", frame " << frame;
+    }
   }
 }
 
