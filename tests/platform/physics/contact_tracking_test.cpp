@@ -181,6 +181,62 @@ TEST_F(ContactTrackingTest, EntriesMatchAPlainCheckOfEveryPairThroughRandomChang
   }
 }
 
+// The world finds a moved object's colliders from a note on the object: one collider,
+// several, or none of its own. Objects here carry two or three colliders that are
+// switched off and on, destroyed and added while they move, and the list's empty
+// places are squeezed out under them; every frame's entries must match the plain check.
+TEST_F(ContactTrackingTest, EveryColliderOfAMovingObjectIsReadWhateverItHolds) {
+  std::mt19937 random(3u);
+  std::vector<SceneObject*> fillers;  // most destroyed at once later, so that the list is squeezed
+  for (int i = 0; i < 40; ++i) fillers.push_back(AddBox(*engine, random, nullptr, i % 2 == 0));
+  std::vector<SceneObject*> movers;
+  for (int i = 0; i < 4; ++i) {
+    SceneObject* o = engine->CreateObject("Several");
+    o->SetPosition({-30.0f + 15.0f * static_cast<float>(i), 0.0f, 0.0f});
+    o->AddComponent<EntryLog>();
+    auto* box = o->AddComponent<BoxCollider>();
+    box->size = glm::vec3(2.0f);
+    box->isTrigger = i % 2 == 0;
+    auto* sphere = o->AddComponent<SphereCollider>();
+    sphere->center = {6.0f, 0.0f, 0.0f};  // the far end reaches what the box does not
+    sphere->radius = 1.5f;
+    sphere->isTrigger = i % 2 == 1;
+    movers.push_back(o);
+  }
+  std::uniform_real_distribution<float> nudge(-2.0f, 2.0f);
+  for (int frame = 0; frame < 240; ++frame) {
+    for (SceneObject* o : movers)
+      o->SetPosition(glm::clamp(o->Position() + glm::vec3(nudge(random), 0.0f, nudge(random)), -30.0f, 30.0f));
+    SceneObject* o = movers[random() % movers.size()];
+    const std::vector<Collider*> own = o->GetComponents<Collider>();
+    switch (frame % 8) {
+      case 1:  // one of them off, the rest still moving with the object
+        if (!own.empty()) own[random() % own.size()]->SetEnabled(false);
+        break;
+      case 3:
+        for (Collider* c : own) c->SetEnabled(true);
+        break;
+      case 5:  // one gone for good, down to one or none
+        if (!own.empty()) engine->Destroy(own[random() % own.size()]);
+        break;
+      case 7:  // and another one
+        if (own.size() < 3) {
+          auto* b = o->AddComponent<BoxCollider>();
+          b->center = {0.0f, 0.0f, -5.0f};
+          b->size = glm::vec3(3.0f);
+          b->isTrigger = random() % 2 == 0;
+        }
+        break;
+      default: break;
+    }
+    if (frame == 100)  // most of them: the rest stay to be met
+      for (size_t i = 0; i < fillers.size(); ++i)
+        if (i % 4 != 0) engine->Destroy(fillers[i]);
+    StepAndCompare(frame);
+    if (HasFailure()) return;
+  }
+}
+
 // Bit for bit, every part of the shape the tests and the contacts read.
 bool SameShape(const Collider::Shape& a, const Collider::Shape& b) {
   const auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof(x)) == 0; };
