@@ -166,6 +166,7 @@ SceneObject* Engine::CreateObject(const std::string& name, SceneObject* parent) 
   objects.push_back(std::move(owned));
   if (parent) {
     o->parent = parent;
+    ++SceneObject::hierarchyClock;
     parent->children.push_back(o);
     parent->ChildrenChanged();
   }
@@ -354,6 +355,7 @@ void Engine::DestroyNow(SceneObject* object) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
     object->parent->ChildrenChanged();
     object->parent = nullptr;
+    ++SceneObject::hierarchyClock;
   }
   // Free components now so every reference to them reads absent at once; the
   // objects themselves leave the list in ProcessDestruction (or below, outside a frame).

@@ -5,39 +5,29 @@
 namespace ml {
 namespace {
 
-struct SlotTable {
-  std::vector<uint32_t> generations;  // odd while live, even while free
-  std::vector<uint32_t> freeSlots;
-};
-
-SlotTable& Table() {
-  static SlotTable table;
-  return table;
+std::vector<uint32_t>& FreeSlots() {
+  static auto* freeSlots = new std::vector<uint32_t>;
+  return *freeSlots;
 }
 
 }  // namespace
 
 Object::Object() {
-  SlotTable& t = Table();
-  if (!t.freeSlots.empty()) {
-    slot = t.freeSlots.back();
-    t.freeSlots.pop_back();
+  if (!generations) generations = new std::vector<uint32_t>;
+  std::vector<uint32_t>& free = FreeSlots();
+  if (!free.empty()) {
+    slot = free.back();
+    free.pop_back();
   } else {
-    slot = static_cast<uint32_t>(t.generations.size());
-    t.generations.push_back(0);
+    slot = static_cast<uint32_t>(generations->size());
+    generations->push_back(0);
   }
-  generation = ++t.generations[slot];
+  generation = ++(*generations)[slot];
 }
 
 Object::~Object() {
-  SlotTable& t = Table();
-  ++t.generations[slot];
-  t.freeSlots.push_back(slot);
-}
-
-bool Object::IsAlive(uint32_t s, uint32_t g) {
-  const SlotTable& t = Table();
-  return s < t.generations.size() && t.generations[s] == g;
+  ++(*generations)[slot];
+  FreeSlots().push_back(slot);
 }
 
 }  // namespace ml

@@ -20,10 +20,17 @@ class Object {
   uint32_t Slot() const { return slot; }
   uint32_t Generation() const { return generation; }
 
-  // True while `slot`/`generation` still name a live object.
-  static bool IsAlive(uint32_t slot, uint32_t generation);
+  // True while `slot`/`generation` still name a live object. Inline: every Ref read
+  // asks it, and the services read thousands of refs a frame.
+  static bool IsAlive(uint32_t slot, uint32_t generation) {
+    const std::vector<uint32_t>* g = generations;
+    return g && slot < g->size() && (*g)[slot] == generation;
+  }
 
  private:
+  // Each slot's generation, odd while live, even while free; made at the first object
+  // and never destroyed (objects may outlive every static: an engine held by one).
+  static inline std::vector<uint32_t>* generations = nullptr;
   uint32_t slot;
   uint32_t generation;
 };

@@ -16,6 +16,8 @@ SceneObject::SceneObject(std::string n) : name(std::move(n)) {}
 SceneObject::~SceneObject() = default;
 
 void SceneObject::WatchMoves() {
+  if (watched) return;
+  ++hierarchyClock;
   for (SceneObject* o = this; o && !o->watched; o = o->parent) o->watched = true;
 }
 
@@ -59,6 +61,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
     parent->ChildrenChanged();
   }
   parent = newParent;
+  ++hierarchyClock;
   Changed();
   if (parent) {
     parent->children.push_back(this);

@@ -19,8 +19,18 @@ class Engine;
 // local transform and components. It is active in the hierarchy when it and every
 // parent are active. Scene objects are owned by the engine; create them with
 // Engine::CreateObject or by cloning a template, remove them with Engine::Destroy.
+//
+// The pose comes first in the object, next to its stamp: the path service writes
+// thousands of poses a frame and touches nothing else of those objects.
 class SceneObject : public Object {
+ private:
+  uint64_t poseStamp = 0;
+
  public:
+  // Transform: local values are relative to the parent.
+  // Write it through the setters: they mark the pose as changed.
+  Transform local;
+
   explicit SceneObject(std::string name);
   ~SceneObject() override;
 
@@ -44,9 +54,6 @@ class SceneObject : public Object {
   std::string Path() const;
   SceneObject* Root();
 
-  // Transform: local values are relative to the parent.
-  // Write it through the setters: they mark the pose as changed.
-  Transform local;
   glm::vec3 LocalPosition() const { return local.position; }
   void SetLocalPosition(const glm::vec3& p) {
     local.position = p;
@@ -109,6 +116,15 @@ class SceneObject : public Object {
     Moved();
     return local;
   }
+  // A root no service watches: its pose can be overwritten with only the stamp raised.
+  // Whether an object is one changes only with HierarchyStamp.
+  bool UnwatchedRoot() const { return !parent && !watched; }
+  Transform& UnwatchedRootPoseToWrite() {
+    poseStamp = ++poseClock;
+    return local;
+  }
+  // Rises whenever an object gets another parent or is first watched.
+  static uint64_t HierarchyStamp() { return hierarchyClock; }
   glm::vec3 EulerAngles() const;
   void SetEulerAngles(const glm::vec3& worldDegrees);
   glm::vec3 LossyScale() const;
@@ -182,7 +198,7 @@ class SceneObject : public Object {
 
   static inline uint64_t poseClock = 0;
   static inline uint64_t structureClock = 0;
-  uint64_t poseStamp = 0;
+  static inline uint64_t hierarchyClock = 1;
   uint64_t sceneOrder = 0;
   mutable glm::mat4 localMatrix{1.0f};
   mutable uint64_t localMatrixStamp = 0;

@@ -24,8 +24,7 @@ struct FieldTypeName<LoopMode> {
 
 namespace {
 
-// Shorter paths count as a single point: there is nowhere to move.
-constexpr float MinLength = 1e-4f;
+constexpr float MinLength = PathFollower::MinLength;
 
 std::vector<Ref<Path>>& Entries() {
   static std::vector<Ref<Path>> entries;
@@ -61,6 +60,10 @@ std::vector<glm::vec3> Path::WorldControlPoints() const {
 
 const SplineCurve& Path::Curve() {
   if (!OwnerPtr()) return curve;
+  // Nothing that places the points changed: the object, its parents and its point
+  // children keep their stamps, and the local points and `closed` are as they were.
+  const uint64_t stamp = PoseStamp();
+  if (built && stamp == builtStamp && builtClosed == closed && points == builtPoints) return curve;
   std::vector<glm::vec3> now = WorldControlPoints();
   if (!built || builtClosed != closed || now != builtFrom) {
     curve = SplineCurve(now, closed);
@@ -69,6 +72,8 @@ const SplineCurve& Path::Curve() {
     built = true;
     tableBuilt = false;
   }
+  builtStamp = stamp;
+  builtPoints = points;
   return curve;
 }
 
@@ -84,9 +89,6 @@ const SplineCurve& Path::CurveForPass(uint64_t pass) {
   if (!OwnerPtr() || pass == 0) return Curve();
   if (built && pass == checkedPass) return curve;
   checkedPass = pass;
-  const uint64_t stamp = PoseStamp();
-  if (built && stamp == checkedStamp) return curve;
-  checkedStamp = stamp;
   return Curve();
 }
 
@@ -237,10 +239,7 @@ void PathFollower::ResolvePendingStartPath() {
   SetPathByName(startPath);
 }
 
-void PathFollower::Advance(float deltaSeconds, uint64_t pass) {
-  Path* p = path.Get();
-  if (!p || finished) return;
-  const PlacementTable& table = p->TableForPass(pass);
+void PathFollower::AdvanceFar(const PlacementTable& table, float remaining) {
   const float length = table.Length();
   if (length < MinLength) {
     distance = 0.0f;
@@ -249,7 +248,6 @@ void PathFollower::Advance(float deltaSeconds, uint64_t pass) {
   }
   // The path may have shrunk since the last frame.
   distance = std::clamp(distance, 0.0f, length);
-  float remaining = currentSpeed * std::max(deltaSeconds, 0.0f);
   // At most one end is met before whole passes are skipped at once, and one after.
   for (int guard = 0; remaining > 0.0f && guard < 4; ++guard) {
     const float room = direction > 0 ? length - distance : distance;

@@ -2,6 +2,7 @@
 // Licensed under the MIT licence; see LICENSE.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/object/component.h"
+#include "platform/object/scene_object.h"
 #include "platform/path/placement_table.h"
 #include "platform/path/spline_curve.h"
 
@@ -31,11 +33,11 @@ class Path : public Component {
   bool closed = false;
 
   // The curve in world space; rebuilt when the object, its parents or its point
-  // children have moved since the last call.
+  // children have moved since the last call, or `points` or `closed` changed. When
+  // none did, a call compares stamps and the local points only.
   const SplineCurve& Curve();
-  // The same within one pass of the path service: the points are looked at once a
-  // pass, by the first follower on the path (a move of the path during the pass shows
-  // from the next one).
+  // The same within one pass of the path service: looked at once a pass, by the first
+  // follower on the path (a change of the path during the pass shows from the next one).
   const SplineCurve& CurveForPass(uint64_t pass);
   // The followers' placement table of Curve() (or of CurveForPass), made the first
   // time it is asked for after the curve changed.
@@ -60,9 +62,10 @@ class Path : public Component {
   bool built = false;
   bool tableBuilt = false;  // `table` is made from `curve` as it is
   bool builtClosed = false;
-  std::vector<glm::vec3> builtFrom;  // the world control points `curve` was made from
+  std::vector<glm::vec3> builtFrom;    // the world control points `curve` was made from
+  std::vector<glm::vec3> builtPoints;  // `points` when `curve` was last checked
+  uint64_t builtStamp = 0;             // PoseStamp() then
   uint64_t checkedPass = 0;
-  uint64_t checkedStamp = 0;
   uint64_t PoseStamp() const;
 };
 
@@ -99,11 +102,36 @@ std::string SaveValue(LoopMode v);
 // again from the path's start (1.x, 2.x, ...); PingPong turns back (each way is a pass).
 class PathFollower : public Component {
  public:
+  // Paths shorter than this count as a single point: there is nowhere to move.
+  static constexpr float MinLength = 1e-4f;
+
+  // The fields a frame reads sit together, near the start of the object: the path
+  // service steps thousands of followers a frame.
   float speed = 10.0f;  // configured speed: the speed a newly assigned path starts at
   LoopMode loopMode = LoopMode::None;
   bool orientToPath = true;
+
+ private:
+  bool finished = false;  // at the end of a one-way pass
+  bool pendingStartPath = false;
+  bool unwatchedRoot = false;  // its object's, as of placeStamp
+
+ public:
   float heightOffset = 0.0f;  // along world up
-  std::string startPath;      // a path name assigned at creation, when set
+
+ private:
+  float distance = 0.0f;  // along the path, in the current pass
+  float currentSpeed = 0.0f;
+  uint32_t cursor = 0;  // the placement table's piece of the last placing
+  Ref<Path> path;
+  int direction = 1;  // -1 on the way back of a ping-pong
+  int passes = 0;     // passes completed
+  uint64_t placeStamp = 0;  // SceneObject::HierarchyStamp when unwatchedRoot was read
+  uint64_t tweenSequence = 0;
+  bool hasRunningSpeed = false;  // set by SetPath and ChangeSpeed
+
+ public:
+  std::string startPath;  // a path name assigned at creation, when set
 
   // Stops the current movement and starts on `path` from its start at `speed`, placing
   // the object there at once. Null leaves the follower without a path, where it is.
@@ -135,7 +163,21 @@ class PathFollower : public Component {
   }
   // Called by the path service each frame it is not halted (`pass` numbers the
   // service's passes; 0 checks the path in full).
-  void Advance(float deltaSeconds, uint64_t pass = 0);
+  void Advance(float deltaSeconds, uint64_t pass = 0) {
+    Path* p = path.Get();
+    if (!p || finished) return;
+    const PlacementTable& table = p->TableForPass(pass);
+    // Most steps stay inside the path; an end (or a path that shrank) takes the long way.
+    const float length = table.Length();
+    const float remaining = currentSpeed * std::max(deltaSeconds, 0.0f);
+    if (length >= MinLength && distance >= 0.0f && distance <= length &&
+        !(remaining >= (direction > 0 ? length - distance : distance))) {
+      if (remaining > 0.0f) distance += static_cast<float>(direction) * remaining;
+      Place(table);
+      return;
+    }
+    AdvanceFar(table, remaining);
+  }
   void OnCreate() override;
   void OnActivate() override;
   void OnDeactivate() override;
@@ -145,21 +187,26 @@ class PathFollower : public Component {
 
  private:
   void Place(const PlacementTable& table) {
+    if (placeStamp != SceneObject::HierarchyStamp()) {
+      placeStamp = SceneObject::HierarchyStamp();
+      unwatchedRoot = Owner().UnwatchedRoot();
+    }
+    if (unwatchedRoot && orientToPath) {
+      // Worked out whole, then stored once: the transform is not read back.
+      glm::vec3 point;
+      glm::quat turn;
+      table.At(distance, cursor, point, turn);
+      point.y += heightOffset;
+      Transform& pose = Owner().UnwatchedRootPoseToWrite();
+      pose.position = point;
+      pose.rotation = direction < 0 ? TurnedBack(turn) : turn;
+      return;
+    }
     PlaceOnTable(Owner(), table, distance, cursor, heightOffset, direction < 0, orientToPath);
   }
+  void AdvanceFar(const PlacementTable& table, float remaining);
   void SetPathByNameFromData(const std::string& name) { SetPathByName(name); }
   void ResolvePendingStartPath();
-
-  Ref<Path> path;
-  float currentSpeed = 0.0f;
-  bool hasRunningSpeed = false;  // set by SetPath and ChangeSpeed
-  float distance = 0.0f;  // along the path, in the current pass
-  int passes = 0;         // passes completed
-  int direction = 1;      // -1 on the way back of a ping-pong
-  bool finished = false;  // at the end of a one-way pass
-  bool pendingStartPath = false;
-  uint64_t tweenSequence = 0;
-  uint32_t cursor = 0;  // the placement table's piece of the last placing
 };
 
 }  // namespace ml

@@ -13,16 +13,20 @@ namespace ml {
 
 void PathSystem::Advance(Engine& engine) {
   const TweenEngine* tweens = engine.Service<TweenEngine>();
+  const TweenEngine* pause = tweens && tweens->Paused() ? tweens : nullptr;
   const float dt = engine.time.deltaTime;
   ++pass;
   // By index and up to the count at the start: a follower that joins during the pass
-  // (a hook of a placed object) moves from the next one.
+  // (a hook of a placed object) moves from the next one. A follower is on the list
+  // only while it is active and enabled (it leaves in OnDeactivate), so what is left
+  // to ask is whether it was destroyed this frame; its object, destroyed at the end of
+  // the frame, is still active until then.
   const size_t count = followers.Entries().size();
   for (size_t i = 0; i < count; ++i) {
     PathFollower* f = followers.Entries()[i].Get();
-    if (!f || !f->IsActiveAndEnabled()) continue;
+    if (!f || f->IsDestroyed()) continue;
     f->ResolveStartPath();
-    if (tweens && tweens->Halts(f->TweenSequence())) continue;
+    if (pause && pause->Halts(f->TweenSequence())) continue;
     f->Advance(dt, pass);
   }
   followers.Squeeze();

@@ -144,6 +144,7 @@ PlacementTable::PlacementTable(const SplineCurve& curve) : length(curve.Length()
     single.point[0] = Four{point.x, point.y, point.z, 0.0f};
     single.turn[0] = Four{turn.x, turn.y, turn.z, turn.w};
     pieces.assign(1, single);
+    last = 0;
     return;
   }
   pieces.clear();
@@ -167,6 +168,7 @@ PlacementTable::PlacementTable(const SplineCurve& curve) : length(curve.Length()
   }
   pieces.back().end = length;
   pieces.shrink_to_fit();
+  last = static_cast<uint32_t>(pieces.size() - 1);
 }
 
 uint32_t PlacementTable::Search(float d) const {

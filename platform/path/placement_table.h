@@ -42,7 +42,9 @@ class PlacementTable {
     const Four t = Four{} + (d - p.start) * p.perUnit;
     const Four x = ((p.point[3] * t + p.point[2]) * t + p.point[1]) * t + p.point[0];
     Four q = ((p.turn[3] * t + p.turn[2]) * t + p.turn[1]) * t + p.turn[0];
-    q *= 1.5f - 0.5f * (q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+    // The squares in one multiplication, summed in lane order.
+    const Four squares = q * q;
+    q *= 1.5f - 0.5f * (squares[0] + squares[1] + squares[2] + squares[3]);
     point = glm::vec3(x[0], x[1], x[2]);
     turn = glm::quat(q[3], q[0], q[1], q[2]);
   }
@@ -77,7 +79,6 @@ class PlacementTable {
   // The piece holding `d` (already clamped), from the one at `cursor`: a follower moves
   // a step or two a frame; a far jump (a new lap, a new path) searches.
   uint32_t Find(float d, uint32_t cursor) const {
-    const auto last = static_cast<uint32_t>(pieces.size() - 1);
     uint32_t k = cursor < last ? cursor : last;
     for (int steps = 0; steps < 4; ++steps) {
       if (d < pieces[k].start && k > 0) --k;
@@ -96,6 +97,7 @@ class PlacementTable {
 
   float length = 0.0f;
   std::vector<Piece> pieces{Piece{}};
+  uint32_t last = 0;  // pieces.size() - 1
 };
 
 }  // namespace ml

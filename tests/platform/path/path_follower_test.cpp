@@ -3,6 +3,7 @@
 #include "platform/path/path.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/log/log.h"
+#include "platform/physics/collider.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/tween/tween_engine.h"
 #include "tests/support/engine_fixture.h"
@@ -31,11 +33,20 @@ class Relay : public Behaviour {
   static void Reflect(TypeBuilder<Relay>& b) { b.Field("onFire", &Relay::onFire); }
 };
 
+// Counts the trigger entries its object sees.
+class EntryCounter : public Behaviour {
+ public:
+  int entries = 0;
+  void OnTriggerContact(const TriggerContact&) override { ++entries; }
+  static void Reflect(TypeBuilder<EntryCounter>&) {}
+};
+
 class PathFollowerTest : public test::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
     TypeRegistry::Get().Add<Relay, Behaviour>("Relay");
+    TypeRegistry::Get().Add<EntryCounter, Behaviour>("EntryCounter");
     Log::SetEcho(false);
   }
   void TearDown() override {
@@ -178,6 +189,96 @@ TEST_F(PathFollowerTest, FollowsTheWorldCurveAndFacesAlongIt) {
   EXPECT_VEC_NEAR(car->Position(), curve.PointAtDistance(35.0f), 1e-4f);
   EXPECT_VEC_NEAR(car->Forward(), curve.TangentAtDistance(35.0f), 1e-4f);
   EXPECT_VEC_NEAR(engine->FindByName("Flat")->EulerAngles(), glm::vec3(0, 30, 0), 1e-3f);
+}
+
+// Curve() is asked for every frame by game code and answers from what it kept while
+// nothing moved; every kind of change must show in the very next call.
+TEST_F(PathFollowerTest, CurveShowsEveryChangeOfItsPlacingInTheNextCall) {
+  ASSERT_TRUE(LoadSceneText(R"([
+    {"name": "Yard", "children": [
+      {"name": "Listed", "components": [{"type": "Path", "points": [[0, 0, 0], [0, 0, 10], [0, 0, 20]]}]},
+      {"name": "Posts", "components": [{"type": "Path"}], "children": [
+        {"name": "P0"}, {"name": "P1", "position": [0, 0, 10]}, {"name": "P2", "position": [0, 0, 20]}]}]}
+  ])"));
+  Path* listed = engine->FindByName("Listed")->GetComponent<Path>();
+  Path* posts = engine->FindByName("Posts")->GetComponent<Path>();
+  SceneObject* yard = engine->FindByName("Yard");
+  // The curve as made afresh from where the points are now.
+  const auto fresh = [](const std::vector<glm::vec3>& world, bool closed) { return SplineCurve(world, closed); };
+  const auto expectCurve = [](Path* path, const SplineCurve& want) {
+    const SplineCurve& got = path->Curve();
+    ASSERT_NEAR(got.Length(), want.Length(), 1e-4f);
+    for (const float d : {0.0f, 0.3f * want.Length(), want.Length()})
+      EXPECT_VEC_NEAR(got.PointAtDistance(d), want.PointAtDistance(d), 1e-4f);
+  };
+  expectCurve(listed, fresh({{0, 0, 0}, {0, 0, 10}, {0, 0, 20}}, false));
+
+  struct Change {
+    const char* what;
+    Path* path;
+    std::function<void()> apply;
+    std::vector<glm::vec3> world;
+    bool closed;
+  };
+  const std::vector<Change> changes = {
+      {"a point edited", listed, [&] { listed->points[2] = {5, 0, 20}; }, {{0, 0, 0}, {0, 0, 10}, {5, 0, 20}}, false},
+      {"a point added", listed, [&] { listed->points.push_back({5, 0, 30}); },
+       {{0, 0, 0}, {0, 0, 10}, {5, 0, 20}, {5, 0, 30}}, false},
+      {"closed", listed, [&] { listed->closed = true; }, {{0, 0, 0}, {0, 0, 10}, {5, 0, 20}, {5, 0, 30}}, true},
+      {"its object moved", listed, [&] { listed->Owner().SetLocalPosition({1, 0, 0}); },
+       {{1, 0, 0}, {1, 0, 10}, {6, 0, 20}, {6, 0, 30}}, true},
+      {"a parent moved", listed, [&] { yard->SetLocalPosition({0, 2, 0}); },
+       {{1, 2, 0}, {1, 2, 10}, {6, 2, 20}, {6, 2, 30}}, true},
+      {"a point child moved", posts, [&] { engine->FindByName("P1")->SetLocalPosition({3, 0, 10}); },
+       {{0, 2, 0}, {3, 2, 10}, {0, 2, 20}}, false},
+      {"a point child added", posts, [&] { engine->CreateObject("P3", &posts->Owner())->SetLocalPosition({0, 0, 30}); },
+       {{0, 2, 0}, {3, 2, 10}, {0, 2, 20}, {0, 2, 30}}, false},
+      {"a point child taken away", posts, [&] { engine->FindByName("P0")->SetParent(nullptr); },
+       {{3, 2, 10}, {0, 2, 20}, {0, 2, 30}}, false},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    // Asked once before the change, so that the kept curve is the old one.
+    c.path->Curve();
+    c.apply();
+    expectCurve(c.path, fresh(c.world, c.closed));
+  }
+  // Followers see an edit of the points from the next frame.
+  auto* car = engine->CreateObject("Car")->AddComponent<PathFollower>();
+  car->speed = 0.0f;
+  car->SetPath(listed);
+  listed->points[0] = {-4, 0, 0};
+  Run(2 * Frame);
+  EXPECT_VEC_NEAR(car->Owner().Position(), glm::vec3(-3, 2, 0), 1e-4f);
+}
+
+// Followers write a root's pose straight into it while nothing watches it; an object
+// that gains a parent, or a collider (the physics then watches its moves), mid-run
+// must be placed and seen as any other from the next frame.
+TEST_F(PathFollowerTest, AFollowerGivenAParentOrAColliderMidRunIsPlacedAndSeenAsAnyOther) {
+  PathFollower* f = TrainOnTrack();
+  SceneObject* train = engine->FindByName("Train");
+  SceneObject* yard = engine->CreateObject("Yard");
+  yard->SetPosition({5, 0, 0});
+  yard->SetRotation(QuatFromEulerDegrees({0, 90, 0}));
+  SceneObject* gate = engine->CreateObject("Gate");
+  gate->SetPosition({0, 1, 15});
+  auto* trigger = gate->AddComponent<BoxCollider>();
+  trigger->isTrigger = true;
+  trigger->Refresh();
+  auto* counter = gate->AddComponent<EntryCounter>();
+  Run(0.5);
+  train->SetParent(yard);
+  Run(0.25);
+  EXPECT_VEC_NEAR(train->Position(), glm::vec3(0, 1, 7.5f), 1e-3f);
+  EXPECT_VEC_NEAR(train->Forward(), glm::vec3(0, 0, 1), 1e-4f);
+  train->SetParent(nullptr);
+  Run(0.25);
+  EXPECT_VEC_NEAR(train->Position(), glm::vec3(0, 1, 10), 1e-3f);
+  train->AddComponent<BoxCollider>();
+  Run(0.75);
+  EXPECT_NEAR(f->Distance(), 17.5f, 1e-3f);
+  EXPECT_EQ(counter->entries, 1);
 }
 
 TEST_F(PathFollowerTest, PausingEveryTweenHaltsFollowers) {
