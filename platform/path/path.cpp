@@ -24,8 +24,6 @@ struct FieldTypeName<LoopMode> {
 
 namespace {
 
-constexpr float MinLength = PathFollower::MinLength;
-
 std::vector<Ref<Path>>& Entries() {
   static std::vector<Ref<Path>> entries;
   return entries;
