@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <glm/gtc/quaternion.hpp>
@@ -34,6 +35,12 @@ void PruneEntries() {
   e.erase(std::remove_if(e.begin(), e.end(), [](const Ref<Path>& r) { return !r; }), e.end());
 }
 
+// The same points to the bit: one memcmp over a track's hundreds of points, asked each
+// time game code reads the curve.
+bool SamePoints(const std::vector<glm::vec3>& a, const std::vector<glm::vec3>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(glm::vec3)) == 0);
+}
+
 std::string Where(const Component& c) { return c.OwnerPtr() ? "\"" + c.Owner().Path() + "\"" : "an unattached object"; }
 
 }  // namespace
@@ -61,7 +68,7 @@ const SplineCurve& Path::Curve() {
   // Nothing that places the points changed: the object, its parents and its point
   // children keep their stamps, and the local points and `closed` are as they were.
   const uint64_t stamp = PoseStamp();
-  if (built && stamp == builtStamp && builtClosed == closed && points == builtPoints) return curve;
+  if (built && stamp == builtStamp && builtClosed == closed && SamePoints(points, builtPoints)) return curve;
   std::vector<glm::vec3> now = WorldControlPoints();
   if (!built || builtClosed != closed || now != builtFrom) {
     curve = SplineCurve(now, closed);
