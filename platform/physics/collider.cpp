@@ -22,12 +22,6 @@ glm::vec3 Collider::Placed(const SceneObject& o, const glm::vec3& local) {
   return glm::vec3(o.WorldMatrix() * glm::vec4(local, 1.0f));
 }
 
-glm::vec3 Collider::OwnSize() const {
-  if (kind == Kind::Box) return static_cast<const BoxCollider*>(this)->size;
-  if (kind == Kind::Sphere) return {static_cast<const SphereCollider*>(this)->radius, 0.0f, 0.0f};
-  return glm::vec3(0.0f);
-}
-
 Collider::Shape Collider::WorldShape() const {
   Basis basis;
   bool atPosition = false;

@@ -71,6 +71,7 @@ class Collider : public Component {
   explicit Collider(Kind k) : kind(k) {}
 
  private:
+  // The box size, or the radius in x.
   glm::vec3 OwnSize() const;
   // The world point of `local` on `o`.
   static glm::vec3 Placed(const SceneObject& o, const glm::vec3& local);
@@ -101,15 +102,18 @@ class SphereCollider : public Collider {
   static void Reflect(TypeBuilder<SphereCollider>& b);
 };
 
-// Inline: the contacts phase calls it for every collider that moved.
+// Inline with ShiftShape: the contacts phase asks both for every collider that moved.
+inline glm::vec3 Collider::OwnSize() const {
+  if (kind == Kind::Box) return static_cast<const BoxCollider*>(this)->size;
+  if (kind == Kind::Sphere) return {static_cast<const SphereCollider*>(this)->radius, 0.0f, 0.0f};
+  return glm::vec3(0.0f);
+}
+
 inline bool Collider::ShiftShape(const Basis& basis, bool atPosition, Shape& shape) const {
   // A root's pose is its own: read it without the walks over parents.
   const SceneObject& o = Owner();
   const SceneObject* parent = o.Parent();
-  const glm::vec3 size = kind == Kind::Box      ? static_cast<const BoxCollider*>(this)->size
-                         : kind == Kind::Sphere ? glm::vec3(static_cast<const SphereCollider*>(this)->radius, 0.0f, 0.0f)
-                                                : glm::vec3(0.0f);
-  if (!SameBits(center, basis.center) || !SameBits(size, basis.size)) return false;
+  if (!SameBits(center, basis.center) || !SameBits(OwnSize(), basis.size)) return false;
   if (parent) {
     if (!SameBits(glm::abs(o.LossyScale()), basis.scale) || !SameBits(o.Rotation(), basis.rotation)) return false;
   } else if (!SameBits(glm::abs(o.local.scale), basis.scale) || !SameBits(o.local.rotation, basis.rotation)) {

@@ -127,24 +127,19 @@ void PhysicsWorld::Read(uint32_t id, Collider& c) {
   // where they are in memory, untouched.
   Shape& shape = shapes[id].shape;
   const bool trigger = c.isTrigger;
-  bool changed = !r.Has(Known);
-  if (!changed) {
-    const glm::vec3 wasAt = shape.kind == Collider::Kind::Sphere ? shape.sphere.center : shape.box.center;
-    if (c.ShiftShape(bases[id], r.Has(AtPosition), shape)) {
-      // The same reach about the same centre: the same bounds.
-      const glm::vec3 at = shape.kind == Collider::Kind::Sphere ? shape.sphere.center : shape.box.center;
-      changed = !(at == wasAt);
-    } else {
-      bool atPosition = false;
-      const Shape made = c.MakeShape(bases[id], atPosition);
-      r.Set(AtPosition, atPosition);
-      changed = !SameShape(made, shape);
-      shape = made;
-    }
+  const bool known = r.Has(Known);
+  const auto centreOf = [](const Shape& s) { return s.kind == Collider::Kind::Sphere ? s.sphere.center : s.box.center; };
+  const glm::vec3 wasAt = centreOf(shape);
+  bool changed;
+  if (known && c.ShiftShape(bases[id], r.Has(AtPosition), shape)) {
+    // The same reach about the same centre: the same bounds.
+    changed = !(centreOf(shape) == wasAt);
   } else {
     bool atPosition = false;
-    shape = c.MakeShape(bases[id], atPosition);
+    const Shape made = c.MakeShape(bases[id], atPosition);
     r.Set(AtPosition, atPosition);
+    changed = !known || !SameShape(made, shape);
+    shape = made;
   }
   if (!changed && trigger == r.Has(Trigger)) return;
   const bool valid = IsValid(shape.bounds);

@@ -9,7 +9,6 @@
 #include "platform/log/log.h"
 #include "platform/object/engine.h"
 #include "platform/reflect/type_builder.h"
-#include "platform/ui/ui_system.h"
 
 namespace ml {
 
@@ -44,12 +43,7 @@ int ScreenSwipePanel::Clamped(int screen) const {
 
 void ScreenSwipePanel::OnActivate() {
   // Its width and easing come from the layout in force while the frame runs.
-  if (Engine::HasCurrent()) {
-    if (UiSystem* ui = Engine::Current().Service<UiSystem>()) {
-      ui->AddLayoutReader(*this);
-      readsLayoutOf = ui;
-    }
-  }
+  layoutReading.Join(*this);
   if (placed) return;
   placed = true;
   originX = Moved().LocalPosition().x;
@@ -59,10 +53,7 @@ void ScreenSwipePanel::OnActivate() {
   Moved().SetLocalPosition(p);
 }
 
-void ScreenSwipePanel::OnDeactivate() {
-  if (readsLayoutOf) readsLayoutOf->RemoveLayoutReader(*this);
-  readsLayoutOf = nullptr;
-}
+void ScreenSwipePanel::OnDeactivate() { layoutReading.Leave(*this); }
 
 void ScreenSwipePanel::GoToScreen(int screen) {
   SetScreen(Clamped(screen));

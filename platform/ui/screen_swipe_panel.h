@@ -87,7 +87,7 @@ class ScreenSwipePanel : public Behaviour, public DragHandler {
   float snapFrom = 0.0f;
   float snapTo = 0.0f;
   float snapTime = 0.0f;
-  UiSystem* readsLayoutOf = nullptr;
+  LayoutReading layoutReading;
 };
 
 }  // namespace ml

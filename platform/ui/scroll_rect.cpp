@@ -73,20 +73,12 @@ void ScrollRect::SetNormalizedPosition(const glm::vec2& normalized) {
 
 void ScrollRect::OnActivate() {
   // A scrollbar moved from code moves the content by the layout in force.
-  if (Engine::HasCurrent()) {
-    if (UiSystem* ui = Engine::Current().Service<UiSystem>()) {
-      ui->AddLayoutReader(*this);
-      readsLayoutOf = ui;
-    }
-  }
+  layoutReading.Join(*this);
   ListenTo(horizontalScrollbar.Get(), 0);
   ListenTo(verticalScrollbar.Get(), 1);
 }
 
-void ScrollRect::OnDeactivate() {
-  if (readsLayoutOf) readsLayoutOf->RemoveLayoutReader(*this);
-  readsLayoutOf = nullptr;
-}
+void ScrollRect::OnDeactivate() { layoutReading.Leave(*this); }
 
 void ScrollRect::ListenTo(Scrollbar* bar, int axis) {
   Ref<Scrollbar>& listened = axis == 0 ? listenedH : listenedV;

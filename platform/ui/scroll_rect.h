@@ -57,7 +57,7 @@ class ScrollRect : public Component, public DragHandler {
   Ref<Scrollbar> listenedH;
   Ref<Scrollbar> listenedV;
   bool syncing = false;
-  UiSystem* readsLayoutOf = nullptr;
+  LayoutReading layoutReading;
 };
 
 }  // namespace ml

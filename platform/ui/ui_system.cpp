@@ -87,6 +87,17 @@ void UiSystem::RemoveLayoutReader(const Component& reader) {
   layoutReaders.erase(std::remove(layoutReaders.begin(), layoutReaders.end(), &reader), layoutReaders.end());
 }
 
+void LayoutReading::Join(const Component& reader) {
+  if (ui || !Engine::HasCurrent()) return;
+  ui = Engine::Current().Service<UiSystem>();
+  if (ui) ui->AddLayoutReader(reader);
+}
+
+void LayoutReading::Leave(const Component& reader) {
+  if (ui) ui->RemoveLayoutReader(reader);
+  ui = nullptr;
+}
+
 UiSystem::LayoutStamp UiSystem::StampNow(const Engine& engine) {
   return {engine.time.frame, SceneObject::ChangeStamp(), engine.screenWidth, engine.screenHeight, engine.safeInsets};
 }

@@ -18,6 +18,18 @@ class Sprite;
 class Font;
 class UiSystem;
 
+// A component's place among the UI service's layout readers (UiSystem::AddLayoutReader)
+// while it is active: Join from OnActivate, Leave from OnDeactivate. Inert without an
+// engine or a UI service.
+class LayoutReading {
+ public:
+  void Join(const Component& reader);
+  void Leave(const Component& reader);
+
+ private:
+  UiSystem* ui = nullptr;
+};
+
 // Coordinates of the UI: screen pixels from the top left, y pointing down. A
 // canvas's units are reference pixels: the layout scales them by the canvas's
 // scale factor (see Canvas::ScaleFactor) to reach screen pixels.
