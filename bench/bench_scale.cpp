@@ -15,10 +15,19 @@
 //    or one follower (K=2), then destroying them at the end of a frame, and building them
 //    again and unloading them with the scene; at 10,000 and at 100,000 in one run.
 //    Counters "ns_per_object_small" (10k), "ns_per_object_large" (100k) and "growth"
-//    (their ratio; linear is 1).
+//    (their ratio; linear is 1): each the median of three cycles after one warm-up
+//    cycle of both counts, with the process keeping the memory it frees (see
+//    KeepFreedMemory). "growth_first" is the ratio of the first cycles alone, and
+//    "faults_per_object" the page faults of a measured large cycle per object.
+#include <sys/resource.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -341,18 +350,54 @@ double BuildAndTearDown(int kind, size_t count) {
 // MAINLINE_BENCH_SHORT set (the CI's run): a tenth of the counts.
 bool Short() { return std::getenv("MAINLINE_BENCH_SHORT") != nullptr; }
 
+// A torn-down scene of 100,000 objects frees tens of megabytes at the top of the heap,
+// which the C library hands back to the kernel; the next build then faults every page
+// in again, while a build of 10,000 fits in what the case before left. That measures
+// the kernel's page provisioning, not the engine, so the process keeps what it frees.
+// Set only here: this is the last case of the run.
+void KeepFreedMemory() {
+#if defined(__GLIBC__)
+  mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+#endif
+}
+
+long PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 void BM_BuildTeardown(benchmark::State& state) {
   const int kind = static_cast<int>(state.range(0));
-  const size_t smallCount = Short() ? 1000 : 10000;
-  const size_t largeCount = 10 * smallCount;
-  double small = 0.0, large = 0.0;
+  const double smallCount = Short() ? 1000 : 10000;
+  const double largeCount = 10 * smallCount;
+  const auto perObject = [](double seconds, double count) { return seconds * 1e9 / count; };
+  double firstSmall = 0.0, firstLarge = 0.0, small = 0.0, large = 0.0, faults = 0.0;
   for (auto _ : state) {
-    small = BuildAndTearDown(kind, smallCount);
-    large = BuildAndTearDown(kind, largeCount);
+    firstSmall = perObject(BuildAndTearDown(kind, static_cast<size_t>(smallCount)), smallCount);
+    firstLarge = perObject(BuildAndTearDown(kind, static_cast<size_t>(largeCount)), largeCount);
+    KeepFreedMemory();
+    std::vector<double> smalls, larges;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+      smalls.push_back(perObject(BuildAndTearDown(kind, static_cast<size_t>(smallCount)), smallCount));
+      const long before = PageFaults();
+      larges.push_back(perObject(BuildAndTearDown(kind, static_cast<size_t>(largeCount)), largeCount));
+      faults = static_cast<double>(PageFaults() - before) / largeCount;
+    }
+    small = Median(smalls);
+    large = Median(larges);
   }
-  state.counters["ns_per_object_small"] = small * 1e9 / static_cast<double>(smallCount);
-  state.counters["ns_per_object_large"] = large * 1e9 / static_cast<double>(largeCount);
-  state.counters["growth"] = small > 0.0 ? (large / static_cast<double>(largeCount)) / (small / static_cast<double>(smallCount)) : 0.0;
+  state.counters["ns_per_object_small"] = small;
+  state.counters["ns_per_object_large"] = large;
+  state.counters["growth"] = small > 0.0 ? large / small : 0.0;
+  state.counters["growth_first"] = firstSmall > 0.0 ? firstLarge / firstSmall : 0.0;
+  state.counters["faults_per_object"] = faults;
 }
 BENCHMARK(BM_BuildTeardown)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -55,6 +55,7 @@ Engine::~Engine() {
   holdCompaction = true;
   for (SceneObject* r : roots) DestroyNow(r);
   objects.clear();
+  serviceSlots.clear();
   services.clear();
   if (currentEngine == this) currentEngine = nullptr;
 }

@@ -4,10 +4,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -156,14 +154,16 @@ class Engine {
   S& AddService(Args&&... args) {
     auto s = std::make_unique<S>(std::forward<Args>(args)...);
     S& ref = *s;
-    serviceIndex[typeid(S)] = s.get();
+    const size_t id = ServiceId<S>();
+    if (serviceSlots.size() <= id) serviceSlots.resize(id + 1, nullptr);
+    serviceSlots[id] = s.get();
     services.push_back(std::move(s));
     return ref;
   }
   template <class S>
   S* Service() const {
-    auto it = serviceIndex.find(typeid(S));
-    return it == serviceIndex.end() ? nullptr : static_cast<S*>(it->second);
+    const size_t id = ServiceId<S>();
+    return id < serviceSlots.size() ? static_cast<S*>(serviceSlots[id]) : nullptr;
   }
 
   // Platform odds and ends.
@@ -233,7 +233,18 @@ class Engine {
   std::vector<Component*> componentDestroyQueue;
   std::vector<DelayedDestroy> delayedDestroys;
   std::vector<std::unique_ptr<EngineService>> services;
-  std::map<std::type_index, EngineService*> serviceIndex;
+  // By a number each service class draws once: components look their service up as
+  // they join and leave, so the look-up is one index instead of a search by name.
+  std::vector<EngineService*> serviceSlots;
+  static size_t NextServiceId() {
+    static size_t next = 0;
+    return next++;
+  }
+  template <class S>
+  static size_t ServiceId() {
+    static const size_t id = NextServiceId();
+    return id;
+  }
 
   std::vector<std::string> buildList;
   std::string sceneName;

@@ -7,12 +7,12 @@
 #include <cmath>
 
 namespace ml {
+// The table keeps its size: the ids put back after a clear need as many cells again.
 void CellGrid::Clear() {
-  slots.clear();
+  std::fill(slots.begin(), slots.end(), Slot{});
   overflow.clear();
   std::fill(made.begin(), made.end(), 0);
   used = 0;
-  shift = 64;
 }
 
 void CellGrid::Grow() {

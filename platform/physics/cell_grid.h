@@ -81,7 +81,15 @@ class CellGrid {
     constexpr uint32_t Bias = 0x80000000u;
     return (static_cast<uint64_t>(static_cast<uint32_t>(x) ^ Bias) << 32) | (static_cast<uint32_t>(z) ^ Bias);
   }
-  size_t Home(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift); }
+  // Cells lie in blocks of 4 x 4 on consecutive slots: a block is hashed and a cell
+  // takes its place within it, so a track's run of neighbouring cells reads a few cache
+  // lines of a big table instead of one line per cell.
+  static constexpr int BlockBits = 4;
+  size_t Home(uint64_t key) const {
+    const uint64_t block = key & ~((uint64_t{3} << 32) | 3u);
+    const auto within = static_cast<size_t>(((key >> 30) & 12u) | (key & 3u));
+    return static_cast<size_t>((block * 0x9E3779B97F4A7C15ull) >> (shift + BlockBits) << BlockBits) | within;
+  }
   // A bit for each cell ever made, by another hash of its key, in a table small enough
   // to stay in the nearest cache: most cells a mover looks at were never made (no
   // trigger there), and the bit says so without a probe into the big table.

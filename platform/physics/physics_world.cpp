@@ -348,23 +348,26 @@ void PhysicsWorld::Squeeze(bool always) {
   std::vector<uint32_t> to(before, Gone);
   for (size_t i = 0; i < before; ++i)
     if (was[i] && was[i]->worldSlot >= 0) to[i] = static_cast<uint32_t>(was[i]->worldSlot);
-  std::vector<Record> movedRecords(list.size());
-  std::vector<std::vector<uint32_t>> movedTouching(list.size());
-  std::vector<HeldShape> movedShapes(list.size());
-  std::vector<Collider::Basis> movedBases(list.size());
+  // A place only moves down, so the arrays are squeezed in place, in order, and keep
+  // their room: a scene built again after a teardown reuses it instead of growing anew.
   for (size_t i = 0; i < before && i < records.size(); ++i) {
-    if (to[i] == Gone) continue;
-    movedRecords[to[i]] = records[i];
-    movedShapes[to[i]] = shapes[i];
-    movedBases[to[i]] = bases[i];
-    std::vector<uint32_t>& kept = movedTouching[to[i]];
-    for (uint32_t other : touching[i])
-      if (other < before && to[other] != Gone) kept.push_back(to[other]);
+    const uint32_t t = to[i];
+    if (t == Gone) continue;
+    std::vector<uint32_t>& pairs = touching[i];
+    size_t kept = 0;
+    for (uint32_t other : pairs)
+      if (other < before && to[other] != Gone) pairs[kept++] = to[other];
+    pairs.resize(kept);
+    if (t == i) continue;
+    records[t] = records[i];
+    shapes[t] = shapes[i];
+    bases[t] = bases[i];
+    touching[t].swap(pairs);
   }
-  records.swap(movedRecords);
-  touching.swap(movedTouching);
-  shapes.swap(movedShapes);
-  bases.swap(movedBases);
+  records.resize(list.size());
+  touching.resize(list.size());
+  shapes.resize(list.size());
+  bases.resize(list.size());
   members.assign(list.size(), nullptr);
   for (size_t i = 0; i < list.size(); ++i) members[i] = list[i].Get();
   for (Collider* c : members)
