@@ -14,6 +14,7 @@ void TextMesh::OnDeactivate() { JoinDrawSet(&DrawRegistry::labels, this, false);
 void TextMesh::Reflect(TypeBuilder<TextMesh>& b) {
   b.Field("text", &TextMesh::text)
       .Field("color", &TextMesh::color)
+      .Field("outline", &TextMesh::outline)
       .Field("size", &TextMesh::size)
       .Field("alignment", &TextMesh::alignment)
       .Field("font", &TextMesh::font)

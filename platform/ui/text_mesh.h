@@ -21,6 +21,9 @@ class TextMesh : public Component {
  public:
   std::string text;
   glm::vec4 color{1.0f};
+  // A halo round the glyphs, to read against a bright sky or a busy scene; none while
+  // its alpha is 0. It fades with the text's own alpha.
+  glm::vec4 outline{0.0f};
   float size = 1.0f;
   int alignment = 1;  // 0 left, 1 centre, 2 right of the object's position
   const Font* font = nullptr;

@@ -889,12 +889,18 @@ void SceneRenderer::DrawEffects(Engine& engine, const glm::mat4& view, const glm
       const float startX = label->alignment == 0 ? 0.0f : label->alignment == 2 ? -width : -width * 0.5f;
       glm::vec2 pen(startX, -label->size * 0.5f + font.Ascent() * s);  // y down, centred on the object
       const glm::vec3 origin = label->Owner().Position();
+      const glm::vec4 outline(glm::vec3(label->outline), label->outline.w * label->color.w);
+      const bool halo = outline.w > 0.0f;
       for (size_t at = 0; at < label->text.size();) {
         GlyphQuad q;
-        if (!font.Place(NextCodepoint(label->text, at), pen, s, q)) continue;
+        if (!font.Place(NextCodepoint(label->text, at), pen, s, q, halo)) continue;
         auto at3 = [&](float x, float y) { return origin + right * x - up * y; };
-        batch.Quad(at3(q.min.x, q.min.y), at3(q.max.x, q.min.y), at3(q.max.x, q.max.y), at3(q.min.x, q.max.y),
-                   q.uvMin, q.uvMax, label->color);
+        if (halo)
+          batch.OutlinedQuad(at3(q.min.x, q.min.y), at3(q.max.x, q.min.y), at3(q.max.x, q.max.y),
+                             at3(q.min.x, q.max.y), q.uvMin, q.uvMax, label->color, outline);
+        else
+          batch.Quad(at3(q.min.x, q.min.y), at3(q.max.x, q.min.y), at3(q.max.x, q.max.y), at3(q.min.x, q.max.y),
+                     q.uvMin, q.uvMax, label->color);
       }
     }
   }
