@@ -93,6 +93,9 @@ class Engine {
   // `delaySeconds` of game time).
   void Destroy(SceneObject* object, float delaySeconds = 0.0f);
   void Destroy(Component* component);
+  // Some component was destroyed with Destroy(component) and waits for the end of the
+  // frame: until then it is still active, and a service that lists it must ask it.
+  bool ComponentsAwaitDestruction() const { return !componentDestroyQueue.empty(); }
   // At once, with hooks; for scene unloads and tests.
   void DestroyImmediate(SceneObject* object);
   // Roots only: the object is kept when another scene is loaded.

@@ -50,6 +50,10 @@ class Ref {
   T* operator->() const { return Get(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Ref& other) const { return Get() == other.Get(); }
+  // Names the same target as `other`, live or not: no look-up in the table.
+  bool SameAs(const Ref& other) const {
+    return ptr == other.ptr && slot == other.slot && generation == other.generation;
+  }
   void Reset() { ptr = nullptr; }
 
  private:

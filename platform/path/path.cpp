@@ -182,20 +182,25 @@ std::string SaveValue(LoopMode v) {
 
 // ---- PathFollower -----------------------------------------------------------------
 
+PathFollower::Motion& PathFollower::ListedMotion() const {
+  return listedBy->motions[static_cast<size_t>(registrySlot)];
+}
+
 void PathFollower::SetPath(Path* newPath) {
-  distance = 0.0f;
+  Motion& m = Now();
+  m.distance = 0.0f;
   passes = 0;
-  direction = 1;
-  finished = false;
-  pendingStartPath = false;
-  cursor = 0;
-  path = newPath;
+  m.direction = 1;
+  m.finished = false;
+  m.pendingStartPath = false;
+  m.cursor = 0;
+  m.path = newPath;
   if (!newPath) return;
-  currentSpeed = std::isfinite(speed) ? std::max(speed, 0.0f) : 0.0f;
+  m.speed = std::isfinite(speed) ? std::max(speed, 0.0f) : 0.0f;
   hasRunningSpeed = true;
   TweenEngine* tweens = Engine::HasCurrent() ? Engine::Current().Service<TweenEngine>() : nullptr;
   tweenSequence = tweens ? tweens->NextSequence() : 0;
-  Place(newPath->Table());
+  Place(m, Owner(), newPath->Table());
 }
 
 bool PathFollower::SetPathByName(const std::string& name) {
@@ -214,25 +219,25 @@ void PathFollower::ChangeSpeed(float newSpeed) {
     Log::Warning("PathFollower on " + Where(*this) + ": speed is not a finite number; it holds still");
     newSpeed = 0.0f;
   }
-  currentSpeed = std::max(newSpeed, 0.0f);
+  Now().speed = std::max(newSpeed, 0.0f);
   hasRunningSpeed = true;
 }
 
-Path* PathFollower::CurrentPath() const { return path.Get(); }
-
 float PathFollower::ElapsedFraction() const {
-  Path* p = path.Get();
+  const Motion& m = Now();
+  Path* p = m.path.Get();
   if (!p) return 0.0f;
-  if (finished) return 1.0f;
+  if (m.finished) return 1.0f;
   const float length = p->Length();
   if (length < MinLength) return 0.0f;
-  const float along = std::clamp(distance / length, 0.0f, 1.0f);
-  return static_cast<float>(passes) + (direction > 0 ? along : 1.0f - along);
+  const float along = std::clamp(m.distance / length, 0.0f, 1.0f);
+  return static_cast<float>(passes) + (m.direction > 0 ? along : 1.0f - along);
 }
 
 bool PathFollower::Moving() const {
-  Path* p = path.Get();
-  if (!p || finished || currentSpeed <= 0.0f) return false;
+  const Motion& m = Now();
+  Path* p = m.path.Get();
+  if (!p || m.finished || m.speed <= 0.0f) return false;
   if (Engine::HasCurrent())
     if (const TweenEngine* tweens = Engine::Current().Service<TweenEngine>(); tweens && tweens->Halts(tweenSequence))
       return false;
@@ -240,49 +245,50 @@ bool PathFollower::Moving() const {
 }
 
 void PathFollower::ResolvePendingStartPath() {
-  pendingStartPath = false;
+  Now().pendingStartPath = false;
   SetPathByName(startPath);
 }
 
 void PathFollower::AdvanceFar(const PlacementTable& table, float remaining) {
+  Motion& m = Now();
   const float length = table.Length();
   if (length < MinLength) {
-    distance = 0.0f;
-    Place(table);
+    m.distance = 0.0f;
+    Place(m, Owner(), table);
     return;
   }
   // The path may have shrunk since the last frame.
-  distance = std::clamp(distance, 0.0f, length);
+  m.distance = std::clamp(m.distance, 0.0f, length);
   // At most one end is met before whole passes are skipped at once, and one after.
   for (int guard = 0; remaining > 0.0f && guard < 4; ++guard) {
-    const float room = direction > 0 ? length - distance : distance;
+    const float room = m.direction > 0 ? length - m.distance : m.distance;
     if (remaining < room) {
-      distance += static_cast<float>(direction) * remaining;
+      m.distance += static_cast<float>(m.direction) * remaining;
       break;
     }
     remaining -= room;
-    distance = direction > 0 ? length : 0.0f;
+    m.distance = m.direction > 0 ? length : 0.0f;
     if (loopMode == LoopMode::None) {
-      finished = true;
+      m.finished = true;
       passes = 1;
       break;
     }
     passes = passes < std::numeric_limits<int>::max() ? passes + 1 : passes;
-    if (loopMode == LoopMode::Loop) distance = 0.0f;
-    else direction = -direction;
+    if (loopMode == LoopMode::Loop) m.distance = 0.0f;
+    else m.direction = static_cast<int8_t>(-m.direction);
     if (remaining >= length) {
       const float whole = std::floor(remaining / length);
       const int wholePasses = static_cast<int>(std::min(whole, 1e9f));
       passes = passes <= std::numeric_limits<int>::max() - wholePasses ? passes + wholePasses
                                                                         : std::numeric_limits<int>::max();
       if (loopMode == LoopMode::PingPong && wholePasses % 2 == 1) {
-        distance = direction > 0 ? length : 0.0f;
-        direction = -direction;
+        m.distance = m.direction > 0 ? length : 0.0f;
+        m.direction = static_cast<int8_t>(-m.direction);
       }
       remaining = std::fmod(remaining, length);
     }
   }
-  Place(table);
+  Place(m, Owner(), table);
 }
 
 void PlaceOnTable(SceneObject& object, const PlacementTable& table, float distance, uint32_t& cursor,
@@ -312,28 +318,32 @@ void PlaceOnTable(SceneObject& object, const PlacementTable& table, float distan
   object.SetPose(point, backwards ? TurnedBack(turn) : turn);
 }
 
+PathFollower::~PathFollower() {
+  // Leaves the list with its place, whatever the order of teardown.
+  if (listedBy) listedBy->Remove(*this);
+}
+
 void PathFollower::OnCreate() {
-  if (startPath.empty() || path) return;
+  if (startPath.empty() || Now().path) return;
   // The path may come later in the file, so a miss is tried again at the first step.
   if (Path* p = PathRegistry::Find(startPath)) SetPath(p);
-  else pendingStartPath = true;
+  else Now().pendingStartPath = true;
 }
 
 void PathFollower::OnActivate() {
-  if (!Engine::HasCurrent()) return;
+  if (listedBy || !Engine::HasCurrent()) return;
   if (PathSystem* system = Engine::Current().Service<PathSystem>()) system->Add(*this);
 }
 
 void PathFollower::OnDeactivate() {
-  if (!Engine::HasCurrent()) return;
-  if (PathSystem* system = Engine::Current().Service<PathSystem>()) system->Remove(*this);
+  if (listedBy) listedBy->Remove(*this);
 }
 
 void PathFollower::Reflect(TypeBuilder<PathFollower>& b) {
   b.Field("speed", &PathFollower::speed)
       .Field("loopMode", &PathFollower::loopMode)
-      .Field("orientToPath", &PathFollower::orientToPath)
-      .Field("heightOffset", &PathFollower::heightOffset)
+      .Property("orientToPath", &PathFollower::OrientToPath, &PathFollower::SetOrientToPath)
+      .Property("heightOffset", &PathFollower::HeightOffset, &PathFollower::SetHeightOffset)
       .Field("startPath", &PathFollower::startPath)
       .ReadOnly("currentSpeed", &PathFollower::Speed)
       .ReadOnly("elapsedFraction", &PathFollower::ElapsedFraction)

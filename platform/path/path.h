@@ -91,6 +91,8 @@ enum class LoopMode { None = 0, Loop = 1, PingPong = 2 };
 bool LoadValue(const DataValue& v, LoopMode& out, LoadContext& ctx);
 std::string SaveValue(LoopMode v);
 
+class PathSystem;
+
 // Moves its object along a path at a speed in world units per second of game time,
 // placing it at the path point (raised by `heightOffset` along world up) and, with
 // `orientToPath`, turning its +z to the direction of travel. Its movement is a tween:
@@ -105,33 +107,36 @@ class PathFollower : public Component {
   // Paths shorter than this count as a single point: there is nowhere to move.
   static constexpr float MinLength = 1e-4f;
 
-  // The fields a frame reads sit together, near the start of the object: the path
-  // service steps thousands of followers a frame.
+  // What a frame reads and writes of a follower. While the follower is on the path
+  // service's list this lives there, packed with the others the service walks in order
+  // (thousands a frame); otherwise in the follower. Everything else of the follower
+  // is read only at the ends of a pass, on a new path, or while tweens are paused.
+  struct Motion {
+    float distance = 0.0f;  // along the path, in the current pass
+    float speed = 0.0f;     // the running speed
+    uint32_t cursor = 0;    // the placement table's piece of the last placing
+    float heightOffset = 0.0f;
+    Ref<Path> path;
+    SceneObject* object = nullptr;  // the owner, while listed
+    uint64_t placeStamp = 0;        // SceneObject::HierarchyStamp when unwatchedRoot was read
+    int8_t direction = 1;           // -1 on the way back of a ping-pong
+    bool finished = false;          // at the end of a one-way pass
+    bool pendingStartPath = false;
+    bool orientToPath = true;
+    bool unwatchedRoot = false;  // the owner's, as of placeStamp
+    bool empty = false;          // a place on the service's list that its follower left
+  };
+
   float speed = 10.0f;  // configured speed: the speed a newly assigned path starts at
   LoopMode loopMode = LoopMode::None;
-  bool orientToPath = true;
-
- private:
-  bool finished = false;  // at the end of a one-way pass
-  bool pendingStartPath = false;
-  bool unwatchedRoot = false;  // its object's, as of placeStamp
-
- public:
-  float heightOffset = 0.0f;  // along world up
-
- private:
-  float distance = 0.0f;  // along the path, in the current pass
-  float currentSpeed = 0.0f;
-  uint32_t cursor = 0;  // the placement table's piece of the last placing
-  Ref<Path> path;
-  int direction = 1;  // -1 on the way back of a ping-pong
-  int passes = 0;     // passes completed
-  uint64_t placeStamp = 0;  // SceneObject::HierarchyStamp when unwatchedRoot was read
-  uint64_t tweenSequence = 0;
-  bool hasRunningSpeed = false;  // set by SetPath and ChangeSpeed
-
- public:
   std::string startPath;  // a path name assigned at creation, when set
+
+  // Turns its +z along the path (true by default); read each placing.
+  bool OrientToPath() const { return Now().orientToPath; }
+  void SetOrientToPath(bool value) { Now().orientToPath = value; }
+  // Along world up, added to the path point at each placing.
+  float HeightOffset() const { return Now().heightOffset; }
+  void SetHeightOffset(float value) { Now().heightOffset = value; }
 
   // Stops the current movement and starts on `path` from its start at `speed`, placing
   // the object there at once. Null leaves the follower without a path, where it is.
@@ -143,70 +148,65 @@ class PathFollower : public Component {
   // below 0 counts as 0. The configured `speed` is not changed.
   void ChangeSpeed(float newSpeed);
   // The running speed (the configured one until ChangeSpeed).
-  float Speed() const { return hasRunningSpeed ? currentSpeed : speed; }
+  float Speed() const { return hasRunningSpeed ? Now().speed : speed; }
   // Passes so far: 0 at the start, 1 at the end of one pass, loops and turns counted;
   // 0 without a path or on a path of length 0.
   float ElapsedFraction() const;
   // Along the path from its start, in world units.
-  float Distance() const { return distance; }
-  Path* CurrentPath() const;
+  float Distance() const { return Now().distance; }
+  Path* CurrentPath() const { return Now().path.Get(); }
   // True when the next frame would move it: a path, speed above 0, not stopped at the
   // end of a one-way pass, not halted by a pause of every tween.
   bool Moving() const;
   // The tween engine's number for the current movement (0 without a tween engine).
   uint64_t TweenSequence() const { return tweenSequence; }
 
-  // Called by the path service each frame: a `startPath` that was not registered yet
-  // at creation is looked up once more (and logged when still missing).
-  void ResolveStartPath() {
-    if (pendingStartPath) ResolvePendingStartPath();
-  }
-  // Called by the path service each frame it is not halted (`pass` numbers the
-  // service's passes; 0 checks the path in full).
-  void Advance(float deltaSeconds, uint64_t pass = 0) {
-    Path* p = path.Get();
-    if (!p || finished) return;
-    const PlacementTable& table = p->TableForPass(pass);
-    // Most steps stay inside the path; an end (or a path that shrank) takes the long way.
-    const float length = table.Length();
-    const float remaining = currentSpeed * std::max(deltaSeconds, 0.0f);
-    if (length >= MinLength && distance >= 0.0f && distance <= length &&
-        !(remaining >= (direction > 0 ? length - distance : distance))) {
-      if (remaining > 0.0f) distance += static_cast<float>(direction) * remaining;
-      Place(table);
+  // Called by the path service: a `startPath` that was not registered yet at creation
+  // is looked up once more (and logged when still missing).
+  void ResolvePendingStartPath();
+  // Called by the path service for a step that meets an end of the path (or finds the
+  // path shorter than its place): `remaining` units to go at this frame's speed.
+  void AdvanceFar(const PlacementTable& table, float remaining);
+  // Puts the owner where `motion` says on `table`.
+  static void Place(Motion& motion, SceneObject& owner, const PlacementTable& table) {
+    if (motion.placeStamp != SceneObject::HierarchyStamp()) {
+      motion.placeStamp = SceneObject::HierarchyStamp();
+      motion.unwatchedRoot = owner.UnwatchedRoot();
+    }
+    if (motion.unwatchedRoot && motion.orientToPath) {
+      // Worked out whole, then stored once: the transform is not read back.
+      glm::vec3 point;
+      glm::quat turn;
+      table.At(motion.distance, motion.cursor, point, turn);
+      point.y += motion.heightOffset;
+      Transform& pose = owner.UnwatchedRootPoseToWrite();
+      pose.position = point;
+      pose.rotation = motion.direction < 0 ? TurnedBack(turn) : turn;
       return;
     }
-    AdvanceFar(table, remaining);
+    PlaceOnTable(owner, table, motion.distance, motion.cursor, motion.heightOffset, motion.direction < 0,
+                 motion.orientToPath);
   }
+
+  ~PathFollower() override;
   void OnCreate() override;
   void OnActivate() override;
   void OnDeactivate() override;
   static void Reflect(TypeBuilder<PathFollower>& b);
 
-  int32_t registrySlot = -1;  // place on the path service's list, kept by the list
-
  private:
-  void Place(const PlacementTable& table) {
-    if (placeStamp != SceneObject::HierarchyStamp()) {
-      placeStamp = SceneObject::HierarchyStamp();
-      unwatchedRoot = Owner().UnwatchedRoot();
-    }
-    if (unwatchedRoot && orientToPath) {
-      // Worked out whole, then stored once: the transform is not read back.
-      glm::vec3 point;
-      glm::quat turn;
-      table.At(distance, cursor, point, turn);
-      point.y += heightOffset;
-      Transform& pose = Owner().UnwatchedRootPoseToWrite();
-      pose.position = point;
-      pose.rotation = direction < 0 ? TurnedBack(turn) : turn;
-      return;
-    }
-    PlaceOnTable(Owner(), table, distance, cursor, heightOffset, direction < 0, orientToPath);
-  }
-  void AdvanceFar(const PlacementTable& table, float remaining);
+  friend class PathSystem;
+  Motion& Now() { return listedBy ? ListedMotion() : own; }
+  const Motion& Now() const { return listedBy ? ListedMotion() : own; }
+  Motion& ListedMotion() const;
   void SetPathByNameFromData(const std::string& name) { SetPathByName(name); }
-  void ResolvePendingStartPath();
+
+  Motion own;
+  PathSystem* listedBy = nullptr;  // the service whose list holds it (and its Motion)
+  int32_t registrySlot = -1;       // its place there
+  int passes = 0;                  // passes completed
+  uint64_t tweenSequence = 0;
+  bool hasRunningSpeed = false;  // set by SetPath and ChangeSpeed
 };
 
 }  // namespace ml

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/log/log.h"
+#include "platform/path/path_system.h"
 #include "platform/physics/collider.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/tween/tween_engine.h"
@@ -41,12 +42,23 @@ class EntryCounter : public Behaviour {
   static void Reflect(TypeBuilder<EntryCounter>&) {}
 };
 
+// Runs a callback in its every-frame call: work done mid-frame, before followers move.
+class FrameHook : public Behaviour {
+ public:
+  std::function<void()> onFrame;
+  void OnFrame() override {
+    if (onFrame) onFrame();
+  }
+  static void Reflect(TypeBuilder<FrameHook>&) {}
+};
+
 class PathFollowerTest : public test::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
     TypeRegistry::Get().Add<Relay, Behaviour>("Relay");
     TypeRegistry::Get().Add<EntryCounter, Behaviour>("EntryCounter");
+    TypeRegistry::Get().Add<FrameHook, Behaviour>("FrameHook");
     Log::SetEcho(false);
   }
   void TearDown() override {
@@ -327,6 +339,120 @@ TEST_F(PathFollowerTest, InactiveFollowerKeepsItsPlaceUntilReleased) {
   f->SetEnabled(false);
   Run(0.25);
   EXPECT_VEC_NEAR(train->Position(), glm::vec3(0, 1, 15), 1e-3f);
+}
+
+// The path service keeps the motion of every follower it steps in arrays of its own:
+// followers that leave them (switched off, disabled, destroyed mid-frame), come back,
+// join late, have their speed, height or facing changed on or off the list, and are
+// squeezed together when many left, must each move exactly as if alone.
+TEST_F(PathFollowerTest, EachFollowerKeepsItsMotionAsOthersLeaveJoinAndChangeMidRun) {
+  ASSERT_TRUE(LoadSceneText(R"([
+    {"name": "Line", "components": [{"type": "Path", "points": [[0, 0, 0], [0, 0, 1000], [0, 0, 2000]]}]}
+  ])"));
+  Path* line = engine->FindByName("Line")->GetComponent<Path>();
+  auto* hook = engine->CreateObject("Hook")->AddComponent<FrameHook>();
+  const glm::quat kept = QuatFromEulerDegrees({0, 40, 0});
+  struct Car {
+    PathFollower* f;
+    SceneObject* o;
+    float speed;  // whole units: with frames of 1/64 s every distance is exact
+    float distance = 0.0f;
+    float height = 0.0f;
+    float placedHeight = 0.0f;  // as of its last placing
+    bool orient = true;
+    bool moves = true;
+    bool gone = false;
+  };
+  std::vector<Car> cars;
+  const auto add = [&](float speed) {
+    SceneObject* o = engine->CreateObject("Car" + std::to_string(cars.size()));
+    auto* f = o->AddComponent<PathFollower>();
+    f->speed = speed;
+    f->SetPath(line);
+    cars.push_back({f, o, speed});
+  };
+  for (int i = 0; i < 12; ++i) add(static_cast<float>(i + 1));
+  const auto enable = [&](std::initializer_list<int> which, bool on) {
+    for (int i : which) {
+      cars[i].f->SetEnabled(on);
+      cars[i].moves = on;
+    }
+  };
+
+  for (int frame = 0; frame < 24; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    bool destroyedNow = false;
+    if (frame == 4) {
+      enable({2}, false);
+      cars[3].o->SetActive(false);
+      cars[3].moves = false;
+    }
+    if (frame == 6) {
+      // Mid-frame: a follower destroyed stops at once, one whose object is destroyed
+      // still moves in this frame.
+      hook->onFrame = [&] {
+        engine->Destroy(cars[5].f);
+        engine->Destroy(cars[6].o);
+      };
+      cars[5].moves = false;
+      destroyedNow = true;
+    }
+    if (frame == 8) {
+      enable({2}, true);
+      cars[3].o->SetActive(true);
+      cars[3].moves = true;
+      cars[7].f->ChangeSpeed(20.0f);
+      cars[7].speed = 20.0f;
+      cars[7].f->SetHeightOffset(2.0f);
+      cars[7].height = 2.0f;
+      cars[8].f->SetOrientToPath(false);
+      cars[8].o->SetRotation(kept);
+      cars[8].orient = false;
+    }
+    if (frame == 10) {
+      // Eight of twelve places empty: the list is squeezed after this frame.
+      enable({0, 1, 2, 3, 4, 9}, false);
+      cars[4].f->SetHeightOffset(3.0f);
+      cars[4].height = 3.0f;
+      cars[9].f->ChangeSpeed(7.0f);
+      cars[9].speed = 7.0f;
+      cars[10].f->SetOrientToPath(false);
+      cars[10].o->SetRotation(kept);
+      cars[10].orient = false;
+    }
+    if (frame == 12) {
+      add(2.0f);
+      add(3.0f);
+    }
+    if (frame == 14) enable({0, 1, 2, 3, 4, 9}, true);
+    Frames(1, Frame);
+    hook->onFrame = nullptr;
+
+    size_t listed = 0;
+    for (size_t i = 0; i < cars.size(); ++i) {
+      Car& c = cars[i];
+      SCOPED_TRACE("car " + std::to_string(i));
+      if (c.moves && !c.gone) {
+        c.distance += c.speed * Frame;
+        c.placedHeight = c.height;
+      }
+      if (destroyedNow && i == 5) c.gone = true;  // its object stays, where it was
+      if (destroyedNow && i == 6) c.o = nullptr;  // moved in this frame, then went
+      if (!c.o) continue;
+      EXPECT_VEC_NEAR(c.o->Position(), glm::vec3(0, c.placedHeight, c.distance), 1e-4f);
+      if (c.gone) continue;
+      listed += c.moves ? 1 : 0;
+      EXPECT_EQ(c.f->Distance(), c.distance);
+      EXPECT_FLOAT_EQ(c.f->Speed(), c.speed);
+      EXPECT_EQ(c.f->HeightOffset(), c.height);
+      EXPECT_EQ(c.f->OrientToPath(), c.orient);
+      if (c.orient) EXPECT_VEC_NEAR(c.o->Forward(), glm::vec3(0, 0, 1), 1e-5f);
+      else EXPECT_LE(glm::length(glm::vec4(c.o->Rotation().x - kept.x, c.o->Rotation().y - kept.y,
+                                           c.o->Rotation().z - kept.z, c.o->Rotation().w - kept.w)),
+                     1e-6f);
+    }
+    EXPECT_EQ(engine->Service<PathSystem>()->FollowerCount(), listed);
+  }
 }
 
 TEST_F(PathFollowerTest, UnknownPathNameLogsAndKeepsTheCurrentPath) {
