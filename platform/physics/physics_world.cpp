@@ -56,6 +56,7 @@ void PhysicsWorld::Add(Collider& collider) {
   if (records.size() <= id) {
     records.resize(id + 1);
     touching.resize(id + 1);
+    nearby.resize(id + 1);
     held.resize(id + 1);
     bases.resize(id + 1);
   }
@@ -107,9 +108,9 @@ void PhysicsWorld::Queue(uint32_t id) {
 }
 
 void PhysicsWorld::TriggersChanged() {
-  if (++triggerStamp == 0) {
+  if (++triggerStamp == 0x8000) {
     // Wrapped round: no old note may pass for the new stamp.
-    for (Record& r : records) r.quiet = 0;
+    for (Record& r : records) r.near = 0;
     triggerStamp = 1;
   }
 }
@@ -165,6 +166,7 @@ void PhysicsWorld::Read(uint32_t id, Collider& c) {
   const bool large = valid && cells.Count() > CellGrid::MaxCells;
   if (!r.Has(Known) || valid != r.Has(InGrid) || trigger != r.Has(Trigger) || large != r.Has(Large)) {
     if (r.Has(Known)) Unplace(id);
+    r.near = 0;
     r.Set(InGrid, valid);
     r.Set(Trigger, trigger);
     r.Set(Large, large);
@@ -174,6 +176,7 @@ void PhysicsWorld::Read(uint32_t id, Collider& c) {
     // The same grid: only the cells it left and those it reached change.
     if (valid && !large) GridFor(trigger).Move(id, r.cells, cells);
     if (trigger) TriggersChanged();
+    r.near = 0;
     r.cells = cells;
   }
   r.Set(Known, true);
@@ -209,8 +212,9 @@ inline bool PhysicsWorld::Shift(uint32_t id, const SceneObject& object) {
   if (otherCells) {
     GridFor(r.Has(Trigger)).Move(id, r.cells, cells);
     if (r.Has(Trigger)) TriggersChanged();
+    r.near = 0;
     r.cells = cells;
-  } else if (r.quiet == triggerStamp && !r.Has(Touches) && !r.Has(Trigger)) {
+  } else if (r.near == NearNote(true) && !r.Has(Touches) && !r.Has(Trigger)) {
     // Solid, in cells that held no trigger and still hold none: it can touch nothing.
     return true;
   }
@@ -400,11 +404,8 @@ void PhysicsWorld::TestPairs(uint32_t id) {
     if (now.empty()) records[id].Set(Touches, false);
   }
   Record& r = records[id];
-  r.quiet = 0;
   if (!r.Has(Known) || !r.Has(InGrid)) return;
-  size_t seen = 0;  // places met in its cells, empty ones too
-  const auto take = [this, id, mark, &seen](uint32_t other) {
-    ++seen;
+  const auto take = [this, id, mark](uint32_t other) {
     Record& o = records[other];
     if (o.mark == mark || other == id || !PairOverlaps(id, other)) return;
     o.mark = mark;  // found from another cell too: judged already
@@ -418,13 +419,21 @@ void PhysicsWorld::TestPairs(uint32_t id) {
     return;
   }
   for (uint32_t other : longTriggers) take(other);
-  triggers.ForEach(r.cells, take);
   if (r.Has(Trigger)) {
+    triggers.ForEach(r.cells, take);
     for (uint32_t other : longSolids) take(other);
     solids.ForEach(r.cells, take);
-  } else if (seen == 0) {
-    r.quiet = triggerStamp;
+    return;
   }
+  // A solid looks at the triggers its cells held when gathered, while that still holds
+  // (a place in several of its cells is there as often; the marks judge it once).
+  std::vector<uint32_t>& near = nearby[id];
+  if (r.near >> 1 != triggerStamp) {
+    near.clear();
+    triggers.ForEach(r.cells, [&near](uint32_t other) { near.push_back(other); });
+    r.near = NearNote(near.empty() && longTriggers.empty());
+  }
+  for (uint32_t other : near) take(other);
 }
 
 // Squeezes the list's empty places out when they are many, moving every record, pair
@@ -460,6 +469,7 @@ void PhysicsWorld::Squeeze(bool always) {
   }
   records.resize(list.size());
   touching.resize(list.size());
+  nearby.resize(list.size());
   held.resize(list.size());
   bases.resize(list.size());
   members.assign(list.size(), nullptr);
@@ -483,6 +493,8 @@ void PhysicsWorld::Squeeze(bool always) {
   strays.clear();
   for (uint32_t id = 0; id < records.size(); ++id)
     if (records[id].Has(Known)) Place(id);
+  // The gathered lists hold the old numbering.
+  TriggersChanged();
 }
 
 void PhysicsWorld::SceneUnloaded(Engine&) {

@@ -78,9 +78,10 @@ class PhysicsWorld : public EngineService {
     uint32_t mark = 0;    // the pair test that last found it touching the tested collider
     uint8_t flags = 0;
     Collider::Kind kind = Collider::Kind::Point;
-    // For a solid collider: the trigger stamp at which its cells held no trigger (0: none).
-    // While the stamp and its cells stay the same, it has nothing to test.
-    uint16_t quiet = 0;
+    // For a solid collider: the trigger stamp at which `nearby` was gathered from its
+    // cells, times two, plus one when nothing was found there nor on the long list (0:
+    // not gathered). While the stamp and its cells stay the same the list still holds.
+    uint16_t near = 0;
     bool Has(Flag f) const { return (flags & f) != 0; }
     void Set(Flag f, bool on) { flags = static_cast<uint8_t>(on ? flags | f : flags & ~f); }
   };
@@ -121,9 +122,10 @@ class PhysicsWorld : public EngineService {
   void Deliver(SceneObject* to, Collider* self, Collider* other);
   void Squeeze(bool always);
   CellGrid& GridFor(bool trigger) { return trigger ? triggers : solids; }
-  // A trigger was put into cells or on the long list: every quiet note is out of date
-  // (one taken out leaves them true).
+  // A trigger was put into cells or on the long list: every gathered list is out of
+  // date (one taken out leaves them true: an empty place reads as nothing).
   void TriggersChanged();
+  uint16_t NearNote(bool empty) const { return static_cast<uint16_t>(triggerStamp << 1 | (empty ? 1 : 0)); }
   std::vector<uint32_t>& LongListFor(bool trigger) { return trigger ? longTriggers : longSolids; }
 
   SlotList<Collider, &Collider::worldSlot> colliders;
@@ -139,7 +141,8 @@ class PhysicsWorld : public EngineService {
   std::vector<uint32_t> toRead, toTest;
   std::vector<uint32_t> rayCandidates;
   uint32_t lastMark = 0;
-  uint16_t triggerStamp = 1;
+  uint16_t triggerStamp = 1;  // 1 to 0x7fff
+  std::vector<std::vector<uint32_t>> nearby;  // by place: a solid's triggers in its cells, as gathered
   // Rays whose box covers more cells than this look at every collider.
   static constexpr int64_t RayCells = 1024;
   std::vector<SceneObject*> walk;

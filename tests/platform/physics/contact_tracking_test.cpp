@@ -241,8 +241,8 @@ TEST_F(ContactTrackingTest, EveryColliderOfAMovingObjectIsReadWhateverItHolds) {
 // A solid collider whose cells held no trigger is not tested again while it stays in
 // them and no trigger comes. Here solids sway within their own cells, far apart, while
 // triggers hop into their cells and out (on their own or carried by a parent), are made
-// there, switched off and on, turned, destroyed and made too large for the grid; every
-// frame's entries must match the plain check.
+// there, switched off and on, turned, destroyed and made too large for the grid, and a
+// carried solid roves from cell to cell; every frame's entries must match the plain check.
 TEST_F(ContactTrackingTest, SolidsAloneInTheirCellsMeetTriggersThatComeToThem) {
   std::mt19937 random(13u);
   std::vector<SceneObject*> solids;
@@ -260,10 +260,20 @@ TEST_F(ContactTrackingTest, SolidsAloneInTheirCellsMeetTriggersThatComeToThem) {
   for (int i = 0; i < 8; ++i) triggers.push_back(AddBox(*engine, random, nullptr, true));
   SceneObject* carrier = engine->CreateObject("Carrier");  // its two triggers are read the long way
   for (int i = 0; i < 2; ++i) AddBox(*engine, random, carrier, true)->SetLocalPosition({4.0f * static_cast<float>(i), 0.0f, 0.0f});
+  SceneObject* rover = engine->CreateObject("Rover");  // a solid read the long way, into new cells every frame
+  SceneObject* roving = AddBox(*engine, random, rover, false);
+  roving->SetLocalPosition(glm::vec3(0.0f));
+  SceneObject* bar = engine->CreateObject("Bar");  // a trigger too long for the grid for a while
+  bar->AddComponent<EntryLog>();
+  auto* barBox = bar->AddComponent<BoxCollider>();
+  barBox->isTrigger = true;
+  bar->SetPosition({200.0f, 0.0f, 200.0f});
   std::uniform_real_distribution<float> sway(-1.5f, 1.5f), hop(-7.0f, 7.0f), turn(-1.0f, 1.0f);
   const auto nearASolid = [&] { return homes[random() % homes.size()] + glm::vec3(hop(random), 0.0f, hop(random)); };
   for (int frame = 0; frame < 600; ++frame) {
     for (size_t i = 0; i < solids.size(); ++i) solids[i]->SetPosition(homes[i] + glm::vec3(sway(random), 0.0f, sway(random)));
+    rover->SetPosition(nearASolid());
+    if (frame % 7 == 0) roving->SetLocalRotation(glm::angleAxis(turn(random), glm::vec3(0, 1, 0)));
     // Every third frame one change that may put a trigger into a solid's cells, often
     // beside it; the solid's sway in the frames after meets it there.
     SceneObject* t = triggers[random() % triggers.size()];
@@ -288,9 +298,14 @@ TEST_F(ContactTrackingTest, SolidsAloneInTheirCellsMeetTriggersThatComeToThem) {
           }
           break;
       }
-    if (frame == 200 || frame == 260)  // beyond the grid's cells for a while: on the long list
-      if (auto* box = triggers[0]->GetComponent<BoxCollider>()) {
-        box->size = frame == 200 ? glm::vec3(700.0f, 1.0f, 3.0f) : glm::vec3(3.0f);
+    if (frame == 200 || frame == 350) {  // along a row of solids, just beyond their reach at rest
+      barBox->size = frame == 200 ? glm::vec3(700.0f, 1.0f, 3.0f) : glm::vec3(1.0f);
+      barBox->Refresh();
+      bar->SetPosition(frame == 200 ? homes[0] + glm::vec3(0.0f, 0.0f, 3.5f) : glm::vec3(200.0f, 0.0f, 200.0f));
+    }
+    if (frame >= 400 && frame % 3 != 0)  // the rover's box too large for the grid, and back the next frame
+      if (auto* box = roving->GetComponent<BoxCollider>()) {
+        box->size = frame % 3 == 1 ? glm::vec3(700.0f, 1.0f, 2.0f) : glm::vec3(2.0f);
         box->Refresh();
       }
     StepAndCompare(frame);
