@@ -57,7 +57,8 @@ class Collider : public Component {
   bool ShiftShape(const Basis& basis, bool atPosition, Shape& shape) const;
 
   // The physics world reads `center`, `isTrigger` and the size when the collider joins
-  // and whenever its object moves; after changing them otherwise, call Refresh.
+  // and on Refresh: after changing them on a collider in the world, call Refresh (a
+  // move of the object alone only shifts the shape it holds).
   void Refresh();
 
   // Only enabled colliders of active objects are in the world.

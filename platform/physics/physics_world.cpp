@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/object/component_cast.h"
 #include "platform/physics/collider.h"
@@ -32,6 +33,14 @@ bool SameShape(const Shape& a, const Shape& b) {
          a.sphere.radius == b.sphere.radius && a.bounds.min == b.bounds.min && a.bounds.max == b.bounds.max;
 }
 
+// Bit for bit: a value that only compares equal (0 and -0) could still make another shape.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 void Drop(std::vector<uint32_t>& list, uint32_t id) {
   auto at = std::find(list.begin(), list.end(), id);
   if (at == list.end()) return;
@@ -47,7 +56,7 @@ void PhysicsWorld::Add(Collider& collider) {
   if (records.size() <= id) {
     records.resize(id + 1);
     touching.resize(id + 1);
-    shapes.resize(id + 1);
+    held.resize(id + 1);
     bases.resize(id + 1);
   }
   if (const TypeInfo* type = collider.TypePtr(); type && type != colliderTypes[0] && type != colliderTypes[1])
@@ -55,7 +64,7 @@ void PhysicsWorld::Add(Collider& collider) {
   if (members.size() <= id) members.resize(id + 1);
   members[id] = &collider;
   records[id] = Record{};
-  records[id].owner = collider.OwnerPtr();
+  records[id].owner = collider.Owner().Slot();
   Note(collider.Owner(), id);
   touching[id].clear();
   collider.Owner().WatchMoves();
@@ -97,12 +106,21 @@ void PhysicsWorld::Queue(uint32_t id) {
   toRead.push_back(id);
 }
 
+void PhysicsWorld::TriggersChanged() {
+  if (++triggerStamp == 0) {
+    // Wrapped round: no old note may pass for the new stamp.
+    for (Record& r : records) r.quiet = 0;
+    triggerStamp = 1;
+  }
+}
+
 void PhysicsWorld::Place(uint32_t id) {
   const Record& r = records[id];
   if (!r.Has(InGrid)) {
     strays.push_back(id);
     return;
   }
+  if (r.Has(Trigger)) TriggersChanged();
   if (r.Has(Large)) LongListFor(r.Has(Trigger)).push_back(id);
   else GridFor(r.Has(Trigger)).Insert(id, r.cells);
 }
@@ -123,17 +141,14 @@ void PhysicsWorld::Read(uint32_t id) {
 
 void PhysicsWorld::Read(uint32_t id, Collider& c) {
   Record& r = records[id];
-  // The pair tests read this copy, not the collider: the colliders a mover meets stay
-  // where they are in memory, untouched.
-  Shape& shape = shapes[id].shape;
   const bool trigger = c.isTrigger;
   const bool known = r.Has(Known);
-  const auto centreOf = [](const Shape& s) { return s.kind == Collider::Kind::Sphere ? s.sphere.center : s.box.center; };
-  const glm::vec3 wasAt = centreOf(shape);
+  Shape shape = ShapeAt(id);
+  const glm::vec3 wasAt = r.at;
   bool changed;
   if (known && c.ShiftShape(bases[id], r.Has(AtPosition), shape)) {
     // The same reach about the same centre: the same bounds.
-    changed = !(centreOf(shape) == wasAt);
+    changed = !((shape.kind == Collider::Kind::Sphere ? shape.sphere.center : shape.box.center) == wasAt);
   } else {
     bool atPosition = false;
     const Shape made = c.MakeShape(bases[id], atPosition);
@@ -141,6 +156,9 @@ void PhysicsWorld::Read(uint32_t id, Collider& c) {
     changed = !known || !SameShape(made, shape);
     shape = made;
   }
+  // The pair tests read this copy, not the collider: the colliders a mover meets stay
+  // where they are in memory, untouched.
+  Keep(id, shape, bases[id]);
   if (!changed && trigger == r.Has(Trigger)) return;
   const bool valid = IsValid(shape.bounds);
   const CellGrid::Range cells = valid ? CellGrid::RangeOf(shape.bounds) : CellGrid::Range{};
@@ -155,14 +173,83 @@ void PhysicsWorld::Read(uint32_t id, Collider& c) {
   } else if (!(cells == r.cells)) {
     // The same grid: only the cells it left and those it reached change.
     if (valid && !large) GridFor(trigger).Move(id, r.cells, cells);
+    if (trigger) TriggersChanged();
     r.cells = cells;
   }
   r.Set(Known, true);
-  r.bounds = shape.bounds;
   if (!r.Has(ToTest)) {
     r.Set(ToTest, true);
     toTest.push_back(id);
   }
+}
+
+// Most movers: only the centre and the bounds change, on the record's line, read from the
+// object's pose and the held line alone.
+inline bool PhysicsWorld::Shift(uint32_t id, const SceneObject& object) {
+  Record& r = records[id];
+  constexpr uint8_t Wanted = Known | InGrid | AtPosition;
+  if ((r.flags & (Wanted | Large | ToRead)) != Wanted || r.owner != object.Slot()) return false;
+  const Held& h = held[id];
+  const glm::vec3 at = object.local.position;
+  if (!SameBits(object.local.rotation, h.rotation) || !SameBits(glm::abs(object.local.scale), h.scale) || !Finite(at))
+    return false;
+  const Aabb bounds{at - h.reach, at + h.reach};
+  if (!IsValid(bounds)) return false;
+  if (at == r.at) {
+    // The same place (to the sign of a zero): nothing to test again.
+    r.at = at;
+    r.bounds = bounds;
+    return true;
+  }
+  const CellGrid::Range cells = CellGrid::RangeOf(bounds);
+  const bool otherCells = !(cells == r.cells);
+  if (otherCells && cells.Count() > CellGrid::MaxCells) return false;
+  r.at = at;
+  r.bounds = bounds;
+  if (otherCells) {
+    GridFor(r.Has(Trigger)).Move(id, r.cells, cells);
+    if (r.Has(Trigger)) TriggersChanged();
+    r.cells = cells;
+  } else if (r.quiet == triggerStamp && !r.Has(Touches) && !r.Has(Trigger)) {
+    // Solid, in cells that held no trigger and still hold none: it can touch nothing.
+    return true;
+  }
+  if (!r.Has(ToTest)) {
+    r.Set(ToTest, true);
+    toTest.push_back(id);
+  }
+  return true;
+}
+
+void PhysicsWorld::Keep(uint32_t id, const Shape& shape, const Collider::Basis& basis) {
+  Record& r = records[id];
+  Held& h = held[id];
+  const bool sphere = shape.kind == Collider::Kind::Sphere;
+  r.kind = shape.kind;
+  r.bounds = shape.bounds;
+  r.at = sphere ? shape.sphere.center : shape.box.center;
+  h.rotation = basis.rotation;
+  h.scale = basis.scale;
+  h.reach = basis.reach;
+  h.half = sphere ? glm::vec3(shape.sphere.radius, 0.0f, 0.0f) : shape.box.halfExtents;
+}
+
+// The shape as MakeShape gives it: the parts of the other kinds left as they are made.
+Collider::Shape PhysicsWorld::ShapeAt(uint32_t id) const {
+  const Record& r = records[id];
+  const Held& h = held[id];
+  Shape s;
+  s.kind = r.kind;
+  s.bounds = r.bounds;
+  if (r.kind == Collider::Kind::Sphere) {
+    s.sphere.center = r.at;
+    s.sphere.radius = h.half.x;
+  } else {
+    s.box.center = r.at;
+    s.box.halfExtents = h.half;
+    if (r.kind == Collider::Kind::Box) s.box.rotation = h.rotation;
+  }
+  return s;
 }
 
 void PhysicsWorld::Untouch(uint32_t id) {
@@ -242,6 +329,10 @@ void PhysicsWorld::Update() {
     SceneObject* o = moved[i].Get();
     if (!o) continue;
     o->ClearMoveNote();
+    const uint32_t note = o->watchNote;
+    if (note >= FirstPlace && !o->Parent() && o->Children().empty() && note - FirstPlace < records.size() &&
+        Shift(note - FirstPlace, *o))
+      continue;
     ReadMoved(*o);
   }
   moved.clear();
@@ -268,9 +359,7 @@ bool PhysicsWorld::PairOverlaps(uint32_t a, uint32_t b) const {
 
 // Both are known, so both are in the world (a collider leaves it before it is freed), and
 // their shapes were read after their last move.
-bool PhysicsWorld::ShapesOverlap(uint32_t a, uint32_t b) const {
-  return ShapesMeet(shapes[a].shape, shapes[b].shape);
-}
+bool PhysicsWorld::ShapesOverlap(uint32_t a, uint32_t b) const { return ShapesMeet(ShapeAt(a), ShapeAt(b)); }
 
 uint32_t PhysicsWorld::NextMark() {
   if (++lastMark == 0) {
@@ -310,9 +399,12 @@ void PhysicsWorld::TestPairs(uint32_t id) {
     }
     if (now.empty()) records[id].Set(Touches, false);
   }
-  const Record& r = records[id];
+  Record& r = records[id];
+  r.quiet = 0;
   if (!r.Has(Known) || !r.Has(InGrid)) return;
-  const auto take = [this, id, mark](uint32_t other) {
+  size_t seen = 0;  // places met in its cells, empty ones too
+  const auto take = [this, id, mark, &seen](uint32_t other) {
+    ++seen;
     Record& o = records[other];
     if (o.mark == mark || other == id || !PairOverlaps(id, other)) return;
     o.mark = mark;  // found from another cell too: judged already
@@ -330,6 +422,8 @@ void PhysicsWorld::TestPairs(uint32_t id) {
   if (r.Has(Trigger)) {
     for (uint32_t other : longSolids) take(other);
     solids.ForEach(r.cells, take);
+  } else if (seen == 0) {
+    r.quiet = triggerStamp;
   }
 }
 
@@ -360,13 +454,13 @@ void PhysicsWorld::Squeeze(bool always) {
     pairs.resize(kept);
     if (t == i) continue;
     records[t] = records[i];
-    shapes[t] = shapes[i];
+    held[t] = held[i];
     bases[t] = bases[i];
     touching[t].swap(pairs);
   }
   records.resize(list.size());
   touching.resize(list.size());
-  shapes.resize(list.size());
+  held.resize(list.size());
   bases.resize(list.size());
   members.assign(list.size(), nullptr);
   for (size_t i = 0; i < list.size(); ++i) members[i] = list[i].Get();
@@ -458,12 +552,12 @@ void PhysicsWorld::Deliver(SceneObject* to, Collider* self, Collider* other) {
   targets = std::move(list);
 }
 
-const Collider::Shape* PhysicsWorld::KeptShape(const Collider& collider) const {
+std::optional<Collider::Shape> PhysicsWorld::KeptShape(const Collider& collider) const {
   const int32_t slot = collider.worldSlot;
   if (slot < 0 || static_cast<size_t>(slot) >= members.size() || members[static_cast<size_t>(slot)] != &collider ||
       !records[static_cast<size_t>(slot)].Has(Known))
-    return nullptr;
-  return &shapes[static_cast<size_t>(slot)].shape;
+    return std::nullopt;
+  return ShapeAt(static_cast<uint32_t>(slot));
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -497,7 +591,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     Collider* c = list[id].Get();
     if (!c || !c->IsActiveAndEnabled() || (!includeTriggers && c->isTrigger)) continue;
     // Read above, after its last move; a collider not yet read is made afresh.
-    const Shape shape = records[id].Has(Known) ? shapes[id].shape : c->WorldShape();
+    const Shape shape = records[id].Has(Known) ? ShapeAt(id) : c->WorldShape();
     const float limit = best ? best->distance : maxDistance;
     if (!::ml::Raycast(ray, shape.bounds, limit)) continue;
     std::optional<float> d = shape.kind != Collider::Kind::Sphere ? ::ml::Raycast(ray, shape.box, limit)

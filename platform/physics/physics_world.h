@@ -35,8 +35,10 @@ struct RaycastHit {
 // changed since the last phase is tested again, against the colliders of its cells
 // and those it touched. A solid collider looks only among the triggers, as two solid
 // colliders touching raises nothing. A collider's own values (center, size, radius,
-// isTrigger) are read when it joins and whenever its object or a parent moves;
-// after changing them on a collider already in the world, call Refresh on it.
+// isTrigger) are read when it joins and on Refresh: after changing them on a
+// collider already in the world, call Refresh on it. A move of its object alone reads
+// only the object's pose; the world keeps what it needs of each collider itself, in
+// joining order, so a moving collider's own memory is not touched.
 class PhysicsWorld : public EngineService {
  public:
   void Contacts(Engine& engine) override;
@@ -53,8 +55,8 @@ class PhysicsWorld : public EngineService {
   void Refresh(Collider& collider);
   size_t ColliderCount() const { return colliders.Live(); }
   // The shape the contacts phase holds for a collider in the world, as read after its
-  // last move (null for one not in the world).
-  const Collider::Shape* KeptShape(const Collider& collider) const;
+  // last move (none for one not in the world).
+  std::optional<Collider::Shape> KeptShape(const Collider& collider) const;
 
  private:
   // What the broad phase reads of a collider, one cache line by place on the list.
@@ -71,17 +73,35 @@ class PhysicsWorld : public EngineService {
   struct alignas(64) Record {
     Aabb bounds;
     CellGrid::Range cells;
-    const SceneObject* owner = nullptr;
+    glm::vec3 at{0.0f};   // the shape's centre
+    uint32_t owner = 0;   // the object's slot (Object::Slot): two of one object never pair
     uint32_t mark = 0;    // the pair test that last found it touching the tested collider
     uint8_t flags = 0;
+    Collider::Kind kind = Collider::Kind::Point;
+    // For a solid collider: the trigger stamp at which its cells held no trigger (0: none).
+    // While the stamp and its cells stay the same, it has nothing to test.
+    uint16_t quiet = 0;
     bool Has(Flag f) const { return (flags & f) != 0; }
     void Set(Flag f, bool on) { flags = static_cast<uint8_t>(on ? flags | f : flags & ~f); }
+  };
+  // The rest of the shape as last read, and what a move checks to shift it: the
+  // object's turn and scale it was made at (the box's turn), one cache line by place.
+  struct alignas(64) Held {
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{0.0f};
+    glm::vec3 reach{0.0f};  // the bounds' half size about the centre
+    glm::vec3 half{0.0f};   // the box's half extents; a sphere's radius in x
   };
 
   // Reads the shapes of moved and queued colliders, moving them in the grids.
   void Update();
   void ReadMoved(SceneObject& object);
   void ReadOwn(SceneObject& object);
+  // The common move: the only collider of a root without children, centred on it, its
+  // turn and scale as before. False, changing nothing, for any other case.
+  bool Shift(uint32_t id, const SceneObject& object);
+  Collider::Shape ShapeAt(uint32_t id) const;
+  void Keep(uint32_t id, const Collider::Shape& shape, const Collider::Basis& basis);
   // SceneObject::watchNote: 0 none held, 1 several, else the place of the only one plus 2.
   static constexpr uint32_t NoneHeld = 0, SeveralHeld = 1, FirstPlace = 2;
   static void Note(SceneObject& object, uint32_t id);
@@ -101,17 +121,16 @@ class PhysicsWorld : public EngineService {
   void Deliver(SceneObject* to, Collider* self, Collider* other);
   void Squeeze(bool always);
   CellGrid& GridFor(bool trigger) { return trigger ? triggers : solids; }
+  // A trigger was put into cells or on the long list: every quiet note is out of date
+  // (one taken out leaves them true).
+  void TriggersChanged();
   std::vector<uint32_t>& LongListFor(bool trigger) { return trigger ? longTriggers : longSolids; }
 
   SlotList<Collider, &Collider::worldSlot> colliders;
   std::vector<Record> records;                 // by place on the list
   std::vector<Collider*> members;              // by place: the list's colliders, null where left
-  // The shape as last read, its moving parts on one cache line.
-  struct alignas(64) HeldShape {
-    Collider::Shape shape;
-  };
-  std::vector<HeldShape> shapes;               // by place
-  std::vector<Collider::Basis> bases;          // by place: what that shape was made from
+  std::vector<Held> held;                      // by place
+  std::vector<Collider::Basis> bases;          // by place: what the shape was made from
   const TypeInfo* colliderTypes[2] = {};       // the first two collider classes that joined
   std::vector<std::vector<uint32_t>> touching;  // by place: the places of the colliders it overlaps now
   CellGrid triggers, solids;
@@ -120,6 +139,7 @@ class PhysicsWorld : public EngineService {
   std::vector<uint32_t> toRead, toTest;
   std::vector<uint32_t> rayCandidates;
   uint32_t lastMark = 0;
+  uint16_t triggerStamp = 1;
   // Rays whose box covers more cells than this look at every collider.
   static constexpr int64_t RayCells = 1024;
   std::vector<SceneObject*> walk;

@@ -7,6 +7,7 @@
 
 #include "platform/log/log.h"
 #include "platform/object/engine.h"
+#include "platform/physics/collider.h"
 #include "platform/reflect/field_codec.h"
 #include "platform/reflect/load_context.h"
 #include "platform/reflect/type_registry.h"
@@ -64,6 +65,8 @@ bool WriteFieldOf(ScenarioQuery& q, Component& c, const FieldInfo& f, const Data
   ctx.roots = q.engine.Roots();
   f.load(c, value, ctx);
   ctx.ResolveDeferred();
+  // A collider in the physics world reads its own values again only when told.
+  if (auto* collider = ComponentAs<Collider>(&c)) collider->Refresh();
   if (ctx.Failed()) return q.Fail(ctx.Errors()[0]);
   return true;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <utility>
@@ -237,6 +238,66 @@ TEST_F(ContactTrackingTest, EveryColliderOfAMovingObjectIsReadWhateverItHolds) {
   }
 }
 
+// A solid collider whose cells held no trigger is not tested again while it stays in
+// them and no trigger comes. Here solids sway within their own cells, far apart, while
+// triggers hop into their cells and out (on their own or carried by a parent), are made
+// there, switched off and on, turned, destroyed and made too large for the grid; every
+// frame's entries must match the plain check.
+TEST_F(ContactTrackingTest, SolidsAloneInTheirCellsMeetTriggersThatComeToThem) {
+  std::mt19937 random(13u);
+  std::vector<SceneObject*> solids;
+  std::vector<glm::vec3> homes;
+  for (int i = 0; i < 16; ++i) {
+    // Mid-cell (cells are 8 units): a 2-unit box swaying 1.5 either way stays in its cell.
+    homes.emplace_back(-76.0f + 40.0f * static_cast<float>(i % 4), 0.0f, -76.0f + 40.0f * static_cast<float>(i / 4));
+    SceneObject* o = engine->CreateObject("Solid");
+    o->SetPosition(homes.back());
+    o->AddComponent<EntryLog>();
+    o->AddComponent<BoxCollider>()->size = glm::vec3(2.0f);
+    solids.push_back(o);
+  }
+  std::vector<SceneObject*> triggers;
+  for (int i = 0; i < 8; ++i) triggers.push_back(AddBox(*engine, random, nullptr, true));
+  SceneObject* carrier = engine->CreateObject("Carrier");  // its two triggers are read the long way
+  for (int i = 0; i < 2; ++i) AddBox(*engine, random, carrier, true)->SetLocalPosition({4.0f * static_cast<float>(i), 0.0f, 0.0f});
+  std::uniform_real_distribution<float> sway(-1.5f, 1.5f), hop(-7.0f, 7.0f), turn(-1.0f, 1.0f);
+  const auto nearASolid = [&] { return homes[random() % homes.size()] + glm::vec3(hop(random), 0.0f, hop(random)); };
+  for (int frame = 0; frame < 600; ++frame) {
+    for (size_t i = 0; i < solids.size(); ++i) solids[i]->SetPosition(homes[i] + glm::vec3(sway(random), 0.0f, sway(random)));
+    // Every third frame one change that may put a trigger into a solid's cells, often
+    // beside it; the solid's sway in the frames after meets it there.
+    SceneObject* t = triggers[random() % triggers.size()];
+    if (frame % 3 == 0) switch ((frame / 3) % 5) {
+        case 0:
+          for (SceneObject* each : triggers)
+            if (random() % 2 == 0) each->SetPosition(nearASolid());
+          break;
+        case 1: carrier->SetPosition(nearASolid()); break;
+        case 2:
+          triggers.push_back(AddBox(*engine, random, nullptr, true));
+          triggers.back()->SetPosition(nearASolid());
+          break;
+        case 3:
+          if (auto* c = t->GetComponent<Collider>()) c->SetEnabled(!c->Enabled());
+          break;
+        default:
+          t->SetRotation(glm::angleAxis(turn(random), glm::vec3(0, 1, 0)));
+          if (triggers.size() > 6) {
+            engine->Destroy(triggers.back());
+            triggers.pop_back();
+          }
+          break;
+      }
+    if (frame == 200 || frame == 260)  // beyond the grid's cells for a while: on the long list
+      if (auto* box = triggers[0]->GetComponent<BoxCollider>()) {
+        box->size = frame == 200 ? glm::vec3(700.0f, 1.0f, 3.0f) : glm::vec3(3.0f);
+        box->Refresh();
+      }
+    StepAndCompare(frame);
+    if (HasFailure()) return;
+  }
+}
+
 // Bit for bit, every part of the shape the tests and the contacts read.
 bool SameShape(const Collider::Shape& a, const Collider::Shape& b) {
   const auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof(x)) == 0; };
@@ -309,8 +370,8 @@ TEST_F(ContactTrackingTest, KeptShapesAreTheShapesMadeAfresh) {
     if (frame % 7 == 0) carrier->SetRotation(glm::angleAxis(turn(random), glm::vec3(0, 1, 0)));
     engine->Step(1.0f / 60);
     for (size_t i = 0; i < kept.size(); ++i) {
-      const Collider::Shape* held = engine->Service<PhysicsWorld>()->KeptShape(*kept[i]);
-      ASSERT_NE(held, nullptr) << "collider " << i;
+      const std::optional<Collider::Shape> held = engine->Service<PhysicsWorld>()->KeptShape(*kept[i]);
+      ASSERT_TRUE(held.has_value()) << "collider " << i;
       ASSERT_TRUE(SameShape(*held, afresh(*kept[i]))) << "collider " << i << ", frame " << frame;
     }
   }
