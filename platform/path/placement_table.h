@@ -39,7 +39,7 @@ class PlacementTable {
   // last call: a follower moving a little each frame finds its entry in a step.
   void At(float d, uint32_t& cursor, glm::vec3& point, glm::quat& turn) const {
     const Piece& p = Locate(d, cursor);
-    const Four t = Four{} + (d - p.start) * p.perUnit;
+    const Four t = Along(p, d);
     const Four x = ((p.point[3] * t + p.point[2]) * t + p.point[1]) * t + p.point[0];
     Four q = ((p.turn[3] * t + p.turn[2]) * t + p.turn[1]) * t + p.turn[0];
     // The squares in one multiplication, summed in lane order.
@@ -51,7 +51,7 @@ class PlacementTable {
   // The point alone.
   glm::vec3 PointAt(float d, uint32_t& cursor) const {
     const Piece& p = Locate(d, cursor);
-    const Four t = Four{} + (d - p.start) * p.perUnit;
+    const Four t = Along(p, d);
     const Four x = ((p.point[3] * t + p.point[2]) * t + p.point[1]) * t + p.point[0];
     return glm::vec3(x[0], x[1], x[2]);
   }
@@ -88,6 +88,12 @@ class PlacementTable {
     return Search(d);
   }
   uint32_t Search(float d) const;
+  // Where `d` lies on its piece, t in [0, 1], in every lane. `d` lies on the piece, so t
+  // is never -0 and needs no "+ 0" to make it +0.
+  static Four Along(const Piece& p, float d) {
+    const float t = (d - p.start) * p.perUnit;
+    return Four{t, t, t, t};
+  }
   // The piece of `d` (clamped in place), moving the cursor to it.
   const Piece& Locate(float& d, uint32_t& cursor) const {
     d = Clamp(d);

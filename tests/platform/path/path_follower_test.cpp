@@ -378,6 +378,17 @@ TEST_F(PathFollowerTest, EachFollowerKeepsItsMotionAsOthersLeaveJoinAndChangeMid
       cars[i].moves = on;
     }
   };
+  // Speed, height and facing changed on the follower and in the model alike.
+  const auto change = [&](int i, float speed, float height, bool orient) {
+    Car& c = cars[i];
+    c.f->ChangeSpeed(speed);
+    c.speed = speed;
+    c.f->SetHeightOffset(height);
+    c.height = height;
+    if (orient != c.orient) c.o->SetRotation(kept);
+    c.f->SetOrientToPath(orient);
+    c.orient = orient;
+  };
 
   for (int frame = 0; frame < 24; ++frame) {
     SCOPED_TRACE("frame " + std::to_string(frame));
@@ -401,24 +412,16 @@ TEST_F(PathFollowerTest, EachFollowerKeepsItsMotionAsOthersLeaveJoinAndChangeMid
       enable({2}, true);
       cars[3].o->SetActive(true);
       cars[3].moves = true;
-      cars[7].f->ChangeSpeed(20.0f);
-      cars[7].speed = 20.0f;
-      cars[7].f->SetHeightOffset(2.0f);
-      cars[7].height = 2.0f;
-      cars[8].f->SetOrientToPath(false);
-      cars[8].o->SetRotation(kept);
-      cars[8].orient = false;
+      change(7, 20.0f, 2.0f, true);
+      change(8, cars[8].speed, 0.0f, false);
     }
     if (frame == 10) {
       // Eight of twelve places empty: the list is squeezed after this frame.
       enable({0, 1, 2, 3, 4, 9}, false);
-      cars[4].f->SetHeightOffset(3.0f);
-      cars[4].height = 3.0f;
-      cars[9].f->ChangeSpeed(7.0f);
-      cars[9].speed = 7.0f;
-      cars[10].f->SetOrientToPath(false);
-      cars[10].o->SetRotation(kept);
-      cars[10].orient = false;
+      // Changed on two followers off the list, and on one on it.
+      change(4, cars[4].speed, 3.0f, true);
+      change(9, 7.0f, 0.0f, true);
+      change(10, cars[10].speed, 0.0f, false);
     }
     if (frame == 12) {
       add(2.0f);
