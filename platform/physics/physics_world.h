@@ -35,12 +35,12 @@ struct RaycastHit {
 // changed since the last phase is tested again, against the colliders of its cells
 // and those it touched. A solid collider looks only among the triggers, as two solid
 // colliders touching raises nothing, and keeps the list of those its cells held until
-// it changes cells or a trigger is put into cells (none at all: nothing to test). A
-// collider's own values (center, size, radius,
-// isTrigger) are read when it joins and on Refresh: after changing them on a
-// collider already in the world, call Refresh on it. A move of its object alone reads
-// only the object's pose; the world keeps what it needs of each collider itself, in
-// joining order, so a moving collider's own memory is not touched.
+// it changes cells or a trigger is put into cells (none at all: nothing to test).
+// A collider's own values (center, size, radius, isTrigger) are read when it joins
+// and on Refresh: after changing them on a collider already in the world, call
+// Refresh on it. A move of its object alone reads only the object's pose; the world
+// keeps what it needs of each collider itself, in joining order, so a moving
+// collider's own memory is not touched.
 class PhysicsWorld : public EngineService {
  public:
   void Contacts(Engine& engine) override;
