@@ -33,7 +33,10 @@ class TypeRegistry {
   const TypeInfo* Find(std::type_index type) const;
   template <class T>
   const TypeInfo& Of() const {
-    return Require(typeid(T));
+    // Found once per class (the one registry; types are never taken out and keep their
+    // place): code that adds components by class skips the search by name.
+    static const TypeInfo* const found = &Require(typeid(T));
+    return *found;
   }
   std::vector<const TypeInfo*> All() const;
 
