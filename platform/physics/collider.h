@@ -76,12 +76,6 @@ class Collider : public Component {
   glm::vec3 OwnSize() const;
   // The world point of `local` on `o`.
   static glm::vec3 Placed(const SceneObject& o, const glm::vec3& local);
-  // Bit for bit: a value that only compares equal (0 and -0) could still make another shape.
-  template <class T>
-  static bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-  }
-  static bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
   const Kind kind = Kind::Point;
 };

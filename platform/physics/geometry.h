@@ -2,6 +2,9 @@
 // Licensed under the MIT licence; see LICENSE.
 #pragma once
 
+#include <cmath>
+#include <cstring>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
@@ -55,6 +58,13 @@ inline bool Overlaps(const Aabb& a, const Aabb& b) {
 Aabb Merge(const Aabb& a, const Aabb& b);
 // The box grown by margin on every side (a negative margin shrinks it; it may then become invalid).
 Aabb Expand(const Aabb& box, float margin);
+// Bit for bit: a value that only compares equal (0 and -0) could still make another shape.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+inline bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 // True when min <= max on every axis and all coordinates are finite (and the span fits a float).
 inline bool IsValid(const Aabb& box) {
   // Any NaN or infinite coordinate makes the span NaN or infinite, and NaN fails every comparison.

@@ -33,14 +33,6 @@ bool SameShape(const Shape& a, const Shape& b) {
          a.sphere.radius == b.sphere.radius && a.bounds.min == b.bounds.min && a.bounds.max == b.bounds.max;
 }
 
-// Bit for bit: a value that only compares equal (0 and -0) could still make another shape.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 void Drop(std::vector<uint32_t>& list, uint32_t id) {
   auto at = std::find(list.begin(), list.end(), id);
   if (at == list.end()) return;
