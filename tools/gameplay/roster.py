@@ -220,6 +220,9 @@ def read_scenery():
     r.keys({"kinds"})
     kinds = {}
     for name, k in r.entries("kinds"):
+        if k.has("like"):
+            kinds[name] = scenery_variant(k, kinds)
+            continue
         k.keys({"radius", "parts", "shadow"})
         parts = []
         for p in k.items("parts"):
@@ -231,6 +234,24 @@ def read_scenery():
                               segments=segments))
         kinds[name] = {"radius": k.num("radius", lo=0), "parts": parts, "shadow": k.flag("shadow", True)}
     return kinds
+
+
+def scenery_variant(k, kinds):
+    """A kind drawn as an earlier one with some colours swapped ("recolor": {old: new})."""
+    k.keys({"like", "recolor", "radius", "shadow"})
+    base = kinds.get(k.text("like"))
+    if base is None:
+        k.fail(f'no kind "{k.value["like"]}" before this one', "like")
+    swaps = k.at("recolor")
+    if not isinstance(swaps.value, dict):
+        swaps.fail("expected an object of colours to colours")
+    table = {}
+    for old, _ in swaps.value.items():
+        if not any(p["color"] == old for p in base["parts"]):
+            swaps.fail(f'no part of "{k.value["like"]}" has this colour', old)
+        table[old] = swaps.color(old)
+    return {"radius": k.num("radius", base["radius"], lo=0), "shadow": k.flag("shadow", base["shadow"]),
+            "parts": [dict(p, color=table.get(p["color"], p["color"])) for p in base["parts"]]}
 
 
 def scenery_template(name, kind):
